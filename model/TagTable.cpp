@@ -1,0 +1,122 @@
+#include "model/TagTable.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "model/DbItem.h"
+#include "platform/Text1252.h"
+#include "recipe/ReportWriter.h"
+
+int ScanTagTable(const TagEntry* table, std::string_view tag)
+{
+    if (!table) return 0;
+    for (const TagEntry* row = table; row->fieldId != 0; ++row) {
+        if (row->tag && tag == row->tag) return row->fieldId;
+    }
+    return 0;
+}
+
+void CTagMap::Build(const TagEntry* table)
+{
+    if (m_built) return;
+    m_built = true;
+    ++m_buildCount;
+    if (!table) return;
+    m_map.reserve(32);
+    for (const TagEntry* row = table; row->fieldId != 0; ++row) {
+        if (row->tag) m_map.emplace(row->tag, row->fieldId);
+    }
+}
+
+int CTagMap::Lookup(const TagEntry* table, std::string_view tag)
+{
+    Build(table);
+    auto it = m_map.find(std::string(tag));
+    return it == m_map.end() ? 0 : it->second;
+}
+
+static std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool TryParseXmlNumber(std::string_view text, double& value)
+{
+    value = 0;
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // from_chars does not read a lone leading "." (".5"): give it a zero in front.
+    std::string buf;
+    if (!text.empty() && text.front() == '.') {
+        buf = "0";
+        buf += text;
+    } else if (text.size() > 1 && text[0] == '-' && text[1] == '.') {
+        buf = "-0";
+        buf += text.substr(1);
+    } else {
+        buf = std::string(text);
+    }
+    double v = 0;
+    auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general);
+    if (res.ec != std::errc() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double ParseXmlNumber(std::string_view text)
+{
+    double v = 0;
+    return TryParseXmlNumber(text, v) ? v : 0.0;
+}
+
+static bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperCp1252(a[i]) != UpperCp1252(b[i])) return false;
+    }
+    return true;
+}
+
+bool ParseXmlBool(std::string_view text)
+{
+    text = Trim(text);
+    return EqualsNoCase(text, "TRUE") || text == "1";
+}
+
+int ChoiceCount(const char* const* choices)
+{
+    if (!choices) return 0;
+    int n = 0;
+    while (choices[n + 1]) ++n;
+    return n;
+}
+
+int FindChoiceIndex(const char* const* choices, std::string_view name)
+{
+    if (!choices) return 0;
+    name = Trim(name);
+    for (int i = 1; choices[i]; ++i) {
+        if (EqualsNoCase(name, choices[i])) return i;
+    }
+    return 0;
+}
+
+const char* ChoiceName(const char* const* choices, int value)
+{
+    if (!choices || value < 1 || value > ChoiceCount(choices)) return "";
+    return choices[value];
+}
+
+bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
+                            int flags)
+{
+    if (fieldId == 0 || !item) return false;
+    std::string text;
+    item->GetFieldText(fieldId, text, bare ? FT_BARE : 0);
+    if (writer) writer->WriteValue(text, flags);
+    return true;
+}

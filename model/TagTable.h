@@ -1,0 +1,85 @@
+// Tag tables: one vocabulary of tag names ties BeerXML element names and report-template
+// variables ($TAG) to a record kind's field ids. Each kind keeps one static table of
+// {tag, field id} rows ended by a row whose field id is 0. Tags are upper-case ASCII and match
+// exactly (case-sensitive); no tag repeats within a table, but one field id may appear under
+// two tags (a value and its display form).
+//
+// Misc, grain, hops, style and the recipe's template fields look tags up through a CTagMap
+// built from their table on first use; the other kinds scan their table (at most 24 rows).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class CDbItem;
+class CReportWriter;
+
+struct TagEntry {
+    const char* tag;
+    int32_t fieldId;  // 0 ends the table
+};
+
+// Scans a table for a tag: the field id, or 0 when the tag is not in it.
+int ScanTagTable(const TagEntry* table, std::string_view tag);
+
+// A hash map from tag text to field id, built once from a kind's table on its first lookup
+// and never rebuilt. One static instance per kind that uses it; only the user-interface thread
+// looks tags up, so the lazy build is not guarded.
+class CTagMap {
+public:
+    CTagMap() = default;
+    ~CTagMap() = default;
+
+    // Enters every row of the table up to the terminating 0, the first time only.
+    void Build(const TagEntry* table);
+    // Builds the map from table on first use; the field id of tag, or 0 when unknown.
+    int Lookup(const TagEntry* table, std::string_view tag);
+
+    bool IsBuilt() const { return m_built; }
+    // How many times the map has been filled (1 once built): lets tests see that later
+    // lookups do not rebuild it.
+    int BuildCount() const { return m_buildCount; }
+
+    CTagMap(const CTagMap&) = delete;
+    CTagMap& operator=(const CTagMap&) = delete;
+
+private:
+    std::unordered_map<std::string, int> m_map;
+    bool m_built = false;
+    int m_buildCount = 0;
+};
+
+// ---- shared import rules (SetFieldFromTag) ----
+
+// A BeerXML number: "." is the decimal separator and no grouping is accepted, whatever the
+// display separators are. Leading and trailing white space is skipped; text that is not a
+// number (or is empty) reads as 0. Only the leading number is taken, so "5.5 %" reads 5.5.
+double ParseXmlNumber(std::string_view text);
+// The same, but says whether a number was found at all.
+bool TryParseXmlNumber(std::string_view text, double& value);
+
+// A BeerXML boolean: "TRUE" in any case (after trimming) and "1" are true; everything else is
+// false.
+bool ParseXmlBool(std::string_view text);
+
+// The 1-based index of the name in a 1-based choice list (entry 0 is null or ignored, a null
+// ends the list) compared without case and ignoring surrounding white space; 0 when no entry
+// matches.
+int FindChoiceIndex(const char* const* choices, std::string_view name);
+
+// The number of names in a 1-based choice list (entries 1..n, ended by null).
+int ChoiceCount(const char* const* choices);
+
+// The name of a 1-based choice value, or "" when the value is outside the list (a value read
+// from a file is never used as an index unchecked).
+const char* ChoiceName(const char* const* choices, int value);
+
+// ---- shared template rule (WriteTemplateField) ----
+
+// Writes the text of fieldId through the writer's value output with the template's flags and
+// returns true; returns false (and writes nothing) for a field id of 0. bare selects the bare
+// form of the field (the plain BeerXML value) instead of the display form with its unit word.
+bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
+                            int flags);
