@@ -1,0 +1,159 @@
+#include "recipe/ReportWriter.h"
+
+#include "model/DbItem.h"
+
+void CReportWriter::BeginPage(const std::string& title, const char* headText)
+{
+    m_buffer.clear();
+    const std::string t = HtmlEscape(title);
+    m_buffer += "<html><head>\r\n<title>" + t + "</title>\r\n</head>\r\n";
+    if (headText)
+        m_buffer += headText;
+    m_buffer += "<body><center><table width=\"92%\"><tbody>\r\n<tr>\r\n<td><h2>" + t + "</h2>\r\n";
+}
+
+void CReportWriter::EndPage()
+{
+    m_buffer += "</td>\r\n</tr>\r\n\r\n</tbody>\r\n</table>\r\n</center></body>\r\n</html>\r\n";
+}
+
+void CReportWriter::BeginTable(const char* caption, bool border)
+{
+    m_buffer += "\r\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"";
+    if (border)
+        m_buffer += " frame=\"border\"";
+    m_buffer += ">\r\n";
+    if (caption)
+        m_buffer += "<caption><u><b>" + HtmlEscape(caption) + "</b></u></caption>\r\n";
+    m_buffer += "\r\n<tbody>\r\n";
+}
+
+void CReportWriter::EndTable()
+{
+    m_buffer += "</tbody>\r\n</table>\r\n";
+}
+
+void CReportWriter::BeginRow()
+{
+    m_buffer += "<tr>\r\n";
+}
+
+void CReportWriter::EndRow()
+{
+    m_buffer += "</tr>\r\n\r\n";
+}
+
+void CReportWriter::WriteLabelValue(const char* label, const std::string& value)
+{
+    if (label)
+        m_buffer += "<b>" + HtmlEscape(label) + ":</b> ";
+    m_buffer += HtmlEscape(value);
+}
+
+void CReportWriter::WriteParagraph(const char* label, const std::string& text)
+{
+    if (text.empty())
+        return;
+    if (label)
+        m_buffer += "<b><u>" + HtmlEscape(label) + "</b></u><br>";
+    m_buffer += HtmlEscape(text);
+}
+
+void CReportWriter::WriteHeading(const std::string& text, int level)
+{
+    if (level == 4) {
+        m_buffer += "<b><u>" + HtmlEscape(text) + "</b></u><br>\r\n";
+        return;
+    }
+    const std::string l = std::to_string(level);
+    m_buffer += "<h" + l + ">" + HtmlEscape(text) + "</h" + l + ">\r\n";
+}
+
+void CReportWriter::WriteFieldLine(const char* label, const CDbItem* item, int fieldId)
+{
+    if (!item)
+        return;
+    WriteLabelValue(label, item->GetFieldText(fieldId, 0));
+}
+
+void CReportWriter::WriteFieldCell(const char* label, const CDbItem* item, int fieldId,
+                                   int secondFieldId, const char* link)
+{
+    if (!item)
+        return;
+    std::string text = item->GetFieldText(fieldId, 0);
+    if (secondFieldId > 0)
+        text += " (" + item->GetFieldText(secondFieldId, 0) + ")";
+    m_buffer += "<td align=\"left\">";
+    if (link)
+        m_buffer += std::string("<a href=\"") + link + "\">";
+    WriteLabelValue(label, text);
+    if (link)
+        m_buffer += "</a>";
+    m_buffer += "</td>\r\n";
+}
+
+void CReportWriter::WriteLineBreak()
+{
+    m_buffer += "<br>\r\n";
+}
+
+void CReportWriter::WriteLine(const std::string& text, int flags)
+{
+    m_buffer += text;
+    m_buffer += (flags & RW_TEXT) ? "\r\n" : "<br>\r\n";
+}
+
+void CReportWriter::WriteStepRow(const std::string& time, const std::string& text)
+{
+    BeginRow();
+    m_buffer += "<td> </td>\r\n<td>" + HtmlEscape(time) + "</td>\r\n<td>" + HtmlEscape(text) + "</td>\r\n";
+    EndRow();
+}
+
+void CReportWriter::BeginStepRow(const std::string& time)
+{
+    BeginRow();
+    m_buffer += "<td> </td>\r\n<td>" + HtmlEscape(time) + "</td><td>\r\n";
+}
+
+void CReportWriter::WriteValue(const std::string& text, int flags)
+{
+    if (flags & RW_HTML)
+        WriteParagraph(nullptr, text);
+    else if (flags & RW_BEERXML)
+        XmlEscape(text);
+    else
+        m_buffer += text;
+}
+
+std::string CReportWriter::HtmlEscape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\n': out += "<br>"; break;
+        case '\r': break;
+        case '&': out += "&amp"; break;
+        case '<': out += "&lt"; break;
+        case '>': out += "&gt"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+void CReportWriter::XmlEscape(const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '"': m_buffer += "&quot;"; break;
+        case '&': m_buffer += "&amp;"; break;
+        case '\'': m_buffer += "&apos;"; break;
+        case '<': m_buffer += "&lt;"; break;
+        case '>': m_buffer += "&gt;"; break;
+        default: m_buffer += c; break;
+        }
+    }
+}

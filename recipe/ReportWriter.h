@@ -1,0 +1,48 @@
+// CReportWriter: the one output path for previews, printouts, web pages, text and BeerXML
+// export. Records build their pages in its text buffer with the page and table operations
+// below; the buffer is then written to a temporary or chosen file.
+#pragma once
+
+#include <string>
+
+class CDbItem;
+class CFolder;
+class CColumnSet;
+
+// Output kinds (template flags).
+enum : int { RW_HTML = 1, RW_TEXT = 2, RW_BUILTIN = 4, RW_BEERXML = 8, RW_BREWSHEET = 16 };
+
+class CReportWriter {
+public:
+    CReportWriter() = default;
+    virtual ~CReportWriter() = default;
+
+    // HTML building blocks; each appends to the buffer (escaped means through HtmlEscape).
+    void BeginPage(const std::string& title, const char* headText = nullptr);
+    void BeginUntitledPage() { BeginPage(" "); }
+    void EndPage();
+    void BeginTable(const char* caption, bool border);
+    void EndTable();
+    void BeginRow();
+    void EndRow();
+    void WriteLabelValue(const char* label, const std::string& value);
+    void WriteParagraph(const char* label, const std::string& text);
+    void WriteHeading(const std::string& text, int level);
+    void WriteFieldLine(const char* label, const CDbItem* item, int fieldId);
+    void WriteFieldCell(const char* label, const CDbItem* item, int fieldId, int secondFieldId,
+                        const char* link);
+    void WriteLineBreak();
+    void WriteLine(const std::string& text, int flags);
+    void WriteStepRow(const std::string& time, const std::string& text);
+    void BeginStepRow(const std::string& time);
+    void WriteValue(const std::string& text, int flags);
+    void Append(const std::string& text) { m_buffer += text; }
+
+    static std::string HtmlEscape(const std::string& text);
+    void XmlEscape(const std::string& text);
+
+    const std::string& Buffer() const { return m_buffer; }
+    void Clear() { m_buffer.clear(); }
+
+    std::string m_buffer;
+};
