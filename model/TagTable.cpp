@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/DbItem.h"
+#include "model/NumericEntry.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
 
@@ -69,7 +70,14 @@ bool TryParseXmlNumber(std::string_view text, double& value)
 double ParseXmlNumber(std::string_view text)
 {
     double v = 0;
-    return TryParseXmlNumber(text, v) ? v : 0.0;
+    if (TryParseXmlNumber(text, v)) return v;
+    // Not a plain number ("$1.50", "(2+3)"): the numeric entry reader with BeerXML's own
+    // separators, never the display ones.
+    CNumberFormat xmlFormat;
+    xmlFormat.decimalSeparator = ".";
+    xmlFormat.thousandsSeparator = "";
+    v = ParseNumber(std::string(text), xmlFormat);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 static bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -83,8 +91,7 @@ static bool EqualsNoCase(std::string_view a, std::string_view b)
 
 bool ParseXmlBool(std::string_view text)
 {
-    text = Trim(text);
-    return EqualsNoCase(text, "TRUE") || text == "1";
+    return text == "TRUE";
 }
 
 int ChoiceCount(const char* const* choices)
@@ -95,12 +102,11 @@ int ChoiceCount(const char* const* choices)
     return n;
 }
 
-int FindChoiceIndex(const char* const* choices, std::string_view name)
+int FindChoiceIndex(const char* const* choices, std::string_view name, bool matchCase)
 {
     if (!choices) return 0;
-    name = Trim(name);
     for (int i = 1; choices[i]; ++i) {
-        if (EqualsNoCase(name, choices[i])) return i;
+        if (matchCase ? name == choices[i] : EqualsNoCase(name, choices[i])) return i;
     }
     return 0;
 }

@@ -54,20 +54,20 @@ private:
 // ---- shared import rules (SetFieldFromTag) ----
 
 // A BeerXML number: "." is the decimal separator and no grouping is accepted, whatever the
-// display separators are. Leading and trailing white space is skipped; text that is not a
-// number (or is empty) reads as 0. Only the leading number is taken, so "5.5 %" reads 5.5.
+// display separators are. Leading and trailing white space is skipped and the leading number
+// is taken, so "5.5 %" reads 5.5; other text goes through the numeric entry reader with those
+// same separators, and text that holds no number reads as 0.
 double ParseXmlNumber(std::string_view text);
-// The same, but says whether a number was found at all.
+// Only the plain leading number; says whether there was one.
 bool TryParseXmlNumber(std::string_view text, double& value);
 
-// A BeerXML boolean: "TRUE" in any case (after trimming) and "1" are true; everything else is
-// false.
+// A BeerXML boolean: true only for the text "TRUE" exactly ("true" and "1" are false).
 bool ParseXmlBool(std::string_view text);
 
 // The 1-based index of the name in a 1-based choice list (entry 0 is null or ignored, a null
-// ends the list) compared without case and ignoring surrounding white space; 0 when no entry
-// matches.
-int FindChoiceIndex(const char* const* choices, std::string_view name);
+// ends the list); 0 when no entry matches. Names match exactly unless matchCase is false,
+// which compares without case (ASCII and Windows-1252 letters).
+int FindChoiceIndex(const char* const* choices, std::string_view name, bool matchCase = true);
 
 // The number of names in a 1-based choice list (entries 1..n, ended by null).
 int ChoiceCount(const char* const* choices);
