@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "model/NumericEntry.h"
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
@@ -38,6 +39,27 @@ double LeadingNumber(const std::string& s)
     if (res.ec != std::errc())
         return 0;
     return v;
+}
+
+// Bare field texts carry the display separators ("1.234,5" with a "," decimal separator):
+// drop the grouping and turn the decimal separator into "." before reading the number.
+std::string PlainDecimal(const std::string& text)
+{
+    const CNumberFormat f = CurrentNumberFormat();
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (!f.thousandsSeparator.empty() && text.compare(i, f.thousandsSeparator.size(), f.thousandsSeparator) == 0 &&
+            f.thousandsSeparator != f.decimalSeparator) {
+            i += f.thousandsSeparator.size();
+        } else if (!f.decimalSeparator.empty() && text.compare(i, f.decimalSeparator.size(), f.decimalSeparator) == 0) {
+            out += '.';
+            i += f.decimalSeparator.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 int Sign(double d)
@@ -320,7 +342,7 @@ int CDbItem::Compare(const CDbItem* other, const int* keys) const
         GetFieldText(id, a, FT_BARE);
         other->GetFieldText(id, b, FT_BARE);
         if (IsNumericField(id)) {
-            const double x = LeadingNumber(a), y = LeadingNumber(b);
+            const double x = LeadingNumber(PlainDecimal(a)), y = LeadingNumber(PlainDecimal(b));
             if (x > y)
                 return d;
             if (x < y)

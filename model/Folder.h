@@ -84,6 +84,9 @@ void SortItems(std::vector<CDbItem*>& items, const int* keys);
 // Hook for the folder's Edit: records the folder as the frame's current folder and posts the
 // command that lists it. Installed by the main frame; nothing happens without one.
 extern void (*g_folderEditHook)(CFolder* folder);
+// Writes a recipe's brew-steps sheet when its brew-sheet template file is missing; installed by
+// the recipe printout.
+extern void (*g_writeBrewSheetHook)(CDbItem* recipe, CReportWriter* writer);
 // Hook for EditItem's undoable replace; installed by the document.
 extern void (*g_replaceItemHook)(CMaltquillDoc* doc, CFolder* target, int contentType,
                                  CDbItem* oldItem, CDbItem* newItem);

@@ -1,23 +1,78 @@
 // Report output of the record base and the folder, and the folder operations that read the
 // settings' column sets. Kept apart from DbItem.cpp and Folder.cpp because they reach the report
 // writer, the template registry and the settings record.
+#include <cstring>
 #include <string>
 
 #include "model/ColumnSet.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
+#include "model/NumericEntry.h"
+#include "model/Options.h"
+#include "model/ReportTemplate.h"
+#include "platform/DataPaths.h"
+#include "platform/FileUtil.h"
+#include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
 
-int CDbItem::WriteReport(CReportWriter* writer, int, const CReportTemplate*)
+void (*g_writeBrewSheetHook)(CDbItem* recipe, CReportWriter* writer) = nullptr;
+
+namespace {
+constexpr size_t kMaxTemplateBytes = 16 * 1024 * 1024;
+
+// Restores the settings' decimal separator when a BeerXML expansion ends, however it ends.
+class DecimalPointScope {
+public:
+    explicit DecimalPointScope(bool active) : m_active(active)
+    {
+        if (!m_active)
+            return;
+        COptions& o = GetOptions();
+        std::memcpy(m_saved, o.m_decimalSeparator, sizeof m_saved);
+        CopyToCharArray(o.m_decimalSeparator, ".");
+    }
+    ~DecimalPointScope()
+    {
+        if (m_active)
+            std::memcpy(GetOptions().m_decimalSeparator, m_saved, sizeof m_saved);
+    }
+
+private:
+    bool m_active;
+    char m_saved[sizeof(COptions::m_decimalSeparator)] = {};
+};
+}  // namespace
+
+int CDbItem::WriteReport(CReportWriter* writer, int flags, const CReportTemplate* tmpl)
 {
-    // Without a template file the record writes its built-in page.
-    if (writer)
+    if (!writer)
+        return 0;
+    const int effective = flags | (tmpl ? tmpl->flags : 0);
+    std::string text;
+    bool opened = false;
+    if (tmpl) {
+        std::string path = JoinPath(JoinPath(GetDataFolder(), "templates"), tmpl->path);
+        if (!FileExists(path))
+            path = tmpl->path;
+        opened = ReadTextFileBounded(path, kMaxTemplateBytes, text);
+    }
+    if (opened) {
+        DecimalPointScope scope((effective & RW_BEERXML) != 0);
+        writer->ExpandTemplate(text, this, effective);
+        return 1;
+    }
+    if ((effective & RW_BREWSHEET) && GetType() == TYPE_RECIPE && g_writeBrewSheetHook)
+        g_writeBrewSheetHook(this, writer);
+    else
         WriteHtml(writer);
     return 0;
 }
 
-int CFolder::WriteReport(CReportWriter*, int, const CReportTemplate*)
+int CFolder::WriteReport(CReportWriter* writer, int flags, const CReportTemplate* tmpl)
 {
+    if (tmpl && tmpl->type == TYPE_RECIPE)
+        for (CDbItem* item : m_items)
+            item->WriteReport(writer, flags, tmpl);
     return 1;
 }
 
@@ -26,8 +81,16 @@ bool CFolder::WriteHtml(CReportWriter* writer)
     if (!writer)
         return false;
     writer->BeginPage(m_name);
+    writer->WriteList(nullptr, this, GetOptions().GetColumnSet(TYPE_RECIPE), RW_HTML, nullptr);
     writer->EndPage();
     return true;
+}
+
+CDbItem* CFolder::FindBestMatchInventory(const CDbItem* item, double& amount) const
+{
+    CDbItem* match = FindBestMatch(item);
+    amount = match ? ParseNumber(match->GetFieldText(FIELD_INVENTORY, FT_BARE)) : 0.0;
+    return match;
 }
 
 void CFolder::SortByColumns(const CColumnSet* columns)

@@ -1,6 +1,10 @@
 #include "recipe/ReportWriter.h"
 
+#include "model/ColumnSet.h"
 #include "model/DbItem.h"
+#include "model/Folder.h"
+#include "platform/StringTable.h"
+#include "platform/Text1252.h"
 
 void CReportWriter::BeginPage(const std::string& title, const char* headText)
 {
@@ -156,4 +160,113 @@ void CReportWriter::XmlEscape(const std::string& text)
         default: m_buffer += c; break;
         }
     }
+}
+
+int CReportWriter::ExpandTemplate(const std::string& text, CDbItem* item, int flags)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    auto isNameChar = [](char c) { return IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '_' || c == '.'; };
+    while (i < n) {
+        char c = text[i++];
+        if (c != '$') {
+            m_buffer += c;
+            continue;
+        }
+        // One or more variables in a row: a "$" right after a name starts the next one.
+        for (;;) {
+            std::string name;
+            while (i < n && isNameChar(text[i]))
+                name += text[i++];
+            if (!name.empty() && name.back() == '.')
+                name.pop_back();
+            if (!name.empty()) {
+                const std::string key = UpperCp1252(name);
+                if (key == "VERSION")
+                    m_buffer += "1";
+                else if (!item || !item->WriteTemplateField(this, key, flags))
+                    m_buffer += "$" + name;
+            }
+            if (i >= n)
+                break;
+            const char term = text[i++];
+            if (term == '$')
+                continue;
+            if (term != '\0')
+                m_buffer += term;
+            break;
+        }
+    }
+    return 1;
+}
+
+std::string CReportWriter::PadToWidth(const std::string& text, int n)
+{
+    if (n <= 0)
+        return {};
+    std::string out = text.substr(0, size_t(n - 1));
+    out.resize(size_t(n), ' ');
+    return out;
+}
+
+void CReportWriter::WriteTextTable(const char* title, const CFolder* folder, const CColumnSet* columns, int)
+{
+    if (title) {
+        m_buffer += title;
+        m_buffer += "\r\n";
+    }
+    if (!folder || !columns || folder->IsEmpty())
+        return;
+    int total = 0;
+    for (int c = 0; c < columns->GetCount(); ++c)
+        total += columns->GetWidth(c) > 0 ? columns->GetWidth(c) : 0;
+    if (total <= 0)
+        return;
+    for (int c = 0; c < columns->GetCount(); ++c)
+        m_buffer += PadToWidth(LoadStringTitle(columns->GetFieldId(c)), columns->GetWidth(c) * 80 / total + 1);
+    m_buffer += "\r\n";
+    for (CDbItem* item : folder->Items()) {
+        if (!item)
+            continue;
+        for (int c = 0; c < columns->GetCount(); ++c)
+            m_buffer += PadToWidth(item->GetFieldText(columns->GetFieldId(c), 0),
+                                   columns->GetWidth(c) * 80 / total + 1);
+        m_buffer += "\r\n";
+    }
+}
+
+void CReportWriter::WriteList(const char* title, const CFolder* folder, const CColumnSet* columns, int flags,
+                              const char* linkBase)
+{
+    if (flags & RW_TEXT) {
+        WriteTextTable(title, folder, columns, flags);
+        return;
+    }
+    if (!folder || !columns)
+        return;
+    int total = 0;
+    for (int c = 0; c < columns->GetCount(); ++c)
+        total += columns->GetWidth(c);
+    BeginTable(folder->IsEmpty() ? nullptr : title, false);
+    BeginRow();
+    if (folder->IsEmpty()) {
+        m_buffer += std::string("<td>") + (title ? title : "") + "</td>\r\n";
+        EndRow();
+        EndTable();
+        return;
+    }
+    for (int c = 0; c < columns->GetCount(); ++c)
+        m_buffer += "<th width=\"" + std::to_string(total ? columns->GetWidth(c) * 100 / total : 0) +
+                    "%\" align=\"left\">" + LoadStringTitle(columns->GetFieldId(c)) + "</th>\r\n";
+    EndRow();
+    for (CDbItem* item : folder->Items()) {
+        if (!item)
+            continue;
+        BeginRow();
+        for (int c = 0; c < columns->GetCount(); ++c)
+            WriteFieldCell(nullptr, item, columns->GetFieldId(c), 0, nullptr);
+        EndRow();
+    }
+    EndTable();
+    (void)linkBase;  // per-item linked pages are not written by this list
 }

@@ -38,6 +38,18 @@ public:
     void WriteValue(const std::string& text, int flags);
     void Append(const std::string& text) { m_buffer += text; }
 
+    // Expands a template's text for an item: every "$NAME" variable (letters, digits, "_" and
+    // "."; case does not matter) is replaced by the item's WriteTemplateField, "$VERSION" by 1;
+    // unknown variables stay as typed. Appends to the buffer; returns 1.
+    int ExpandTemplate(const std::string& templateText, CDbItem* item, int flags);
+
+    // Lists: an HTML table of the folder's items in the given columns (caption = title), an
+    // 80-column text table (flag 2).
+    void WriteList(const char* title, const CFolder* folder, const CColumnSet* columns, int flags,
+                   const char* linkBase);
+    void WriteTextTable(const char* title, const CFolder* folder, const CColumnSet* columns, int flags);
+    static std::string PadToWidth(const std::string& text, int n);
+
     static std::string HtmlEscape(const std::string& text);
     void XmlEscape(const std::string& text);
 
