@@ -19,40 +19,41 @@ enum GrainType : int {
     GRAIN_DRY_EXTRACT = 5,
 };
 
-// Field ids the fermentable answers beyond the shared ones of DbItem.h.
-enum : int {
-    FIELD_ALPHA = 148,
-    FIELD_WEIGHT = 153,
-    FIELD_ORIGIN = 155,
-    FIELD_BOIL = 156,
-    FIELD_HOP_EQUIV_WEIGHT = 168,
-    FIELD_SUPPLIER = 213,
-    FIELD_POTENTIAL = 214,
-    FIELD_MOISTURE = 215,
-    FIELD_COLOR = 216,
-    FIELD_YIELD = 217,
-    FIELD_MAX_IN_BATCH = 218,
-    FIELD_PROTEIN = 219,
-    FIELD_DIASTATIC_POWER = 220,
-    FIELD_COARSE_FINE = 221,
-    FIELD_MUST_MASH = 224,
-    FIELD_KIND_TYPE = 303,
-    FIELD_USE = 369,
-    FIELD_PER_HOP_EXTRACT = 480,
-    FIELD_ADD_AFTER_BOIL = 513,
-    FIELD_HOPPED = 552,
-    FIELD_AMOUNT_KG = 758,
-    FIELD_IBU_GAL_PER_LB = 769,
-    FIELD_SRM_COLOR = 771,
-    FIELD_SHOULD_MASH = 776,
-    FIELD_ADD_AFTER_BOIL_XML = 818,
-    FIELD_EXTRACT_SUBSTITUTE = 898,
-    FIELD_EXTRACT_BOIL_TIME = 955,
-};
-
 class CGrain : public CDbItem {
 public:
     static constexpr int kBlockSize = 804;
+
+    // Field ids the fermentable answers beyond the shared ones of DbItem.h
+    // (CGrain::FIELD_ORIGIN ...).
+    enum : int {
+        FIELD_ALPHA = 148,
+        FIELD_WEIGHT = 153,
+        FIELD_ORIGIN = 155,
+        FIELD_BOIL = 156,
+        FIELD_HOP_EQUIV_WEIGHT = 168,
+        FIELD_SUPPLIER = 213,
+        FIELD_POTENTIAL = 214,
+        FIELD_MOISTURE = 215,
+        FIELD_COLOR = 216,
+        FIELD_YIELD = 217,
+        FIELD_MAX_IN_BATCH = 218,
+        FIELD_PROTEIN = 219,
+        FIELD_DIASTATIC_POWER = 220,
+        FIELD_COARSE_FINE = 221,
+        FIELD_MUST_MASH = 224,
+        FIELD_KIND_TYPE = 303,
+        FIELD_USE = 369,
+        FIELD_PER_HOP_EXTRACT = 480,
+        FIELD_ADD_AFTER_BOIL = 513,
+        FIELD_HOPPED = 552,
+        FIELD_AMOUNT_KG = 758,
+        FIELD_IBU_GAL_PER_LB = 769,
+        FIELD_SRM_COLOR = 771,
+        FIELD_SHOULD_MASH = 776,
+        FIELD_ADD_AFTER_BOIL_XML = 818,
+        FIELD_EXTRACT_SUBSTITUTE = 898,
+        FIELD_EXTRACT_BOIL_TIME = 955,
+    };
 
     CGrain();
 
