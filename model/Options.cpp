@@ -10,6 +10,7 @@
 
 #include "model/Folder.h"
 #include "model/Grain.h"
+#include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "platform/Text1252.h"
 
@@ -570,6 +571,7 @@ COptions::COptions(GlobalRecord)
 
 COptions::~COptions()
 {
+    ReleaseBuiltInTemplates();
     if (s_global == this)
         s_global = nullptr;
 }
@@ -588,6 +590,9 @@ void COptions::Construct(bool global)
         if (notes.GetCount() == 0)
             AddNoteColumns(notes);
     }
+    // 12. The built-in report templates: the first record registers them, every record holds
+    //     them, and the last one to go frees them.
+    RegisterBuiltInTemplates();
 }
 
 const block::Layout<COptions>& COptions::BlockLayout()
@@ -752,6 +757,8 @@ void COptions::SetDefaults()
     // 11. The template recipe: a new recipe record, with its kind's defaults.
     if (!m_defaultRecipe)
         m_defaultRecipe.reset(CreateItemOfType(TYPE_RECIPE));
+
+    // 12. (once per record, in Construct.)
 }
 
 void COptions::AddDefaultColumns()

@@ -14,6 +14,7 @@
 #include "model/Folder.h"
 #include "model/Grain.h"
 #include "model/Options.h"
+#include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
@@ -314,6 +315,8 @@ TEST(OptionsRecord, SecondRecordLeavesTheModuleGlobalsAlone)
     EXPECT_EQ(notes.GetCount(), noteCount);
     EXPECT_EQ(notes.GetWidth(0), 1234);
     EXPECT_EQ(ingredients.GetSortIndex(), 0);
+    // The backup's end does not free the report templates the global record holds.
+    EXPECT_NE(FindTemplate(1), nullptr);
     notes.SetWidth(0, 1500);
     ingredients.SetSortIndex(2);
 }
