@@ -79,6 +79,7 @@ public:
     int GetType() const override { return TYPE_GRAIN; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
+    using CDbItem::GetFieldText;  // the form that returns the text
     void CopyFrom(const CDbItem* other) override;
     void EncodeBlock(uint8_t* dst) const override;
     void DecodeBlock(const uint8_t* src) override;

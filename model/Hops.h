@@ -69,6 +69,7 @@ public:
     int GetType() const override { return TYPE_HOPS; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
+    using CDbItem::GetFieldText;  // the form that returns the text
     void CopyFrom(const CDbItem* other) override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
     void EncodeBlock(uint8_t* dst) const override;
