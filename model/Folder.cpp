@@ -377,7 +377,7 @@ int CFolder::CopyMatching(CFolder* destination, const CItemFilter* filter, bool 
     // Copy the pointer list first: a filter may add to this folder's own destination.
     const std::vector<CDbItem*> items = m_items;
     for (CDbItem* item : items)
-        if (!filter || filter->Matches(item, destination))
+        if (!filter || filter->Matches(destination, item))
             destination->Add(item);
     return destination->GetCount();
 }

@@ -386,7 +386,8 @@ TEST(Folder, ContainerOperationsAndModifiedFlags)
     EXPECT_TRUE(root->IsModified());
 
     root->SetModified(0);
-    EXPECT_EQ(root->InsertAt(root->GetCount(), Rec("never")), 2);  // at the count: nothing inserted
+    std::unique_ptr<CTestRecord> never(Rec("never"));
+    EXPECT_EQ(root->InsertAt(root->GetCount(), never.get()), 2);  // at the count: nothing inserted
     EXPECT_EQ(root->GetCount(), 2);
     EXPECT_TRUE(root->IsModified());
     EXPECT_EQ(root->Add(nullptr), -1);
@@ -503,7 +504,7 @@ namespace {
 class NameStartsWith : public CItemFilter {
 public:
     explicit NameStartsWith(char c) : m_c(c) {}
-    bool Matches(CDbItem* item, CFolder*) const override
+    bool Matches(CFolder*, CDbItem* item) const override
     {
         return item->GetFieldText(FIELD_NAME).rfind(std::string(1, m_c), 0) == 0;
     }

@@ -1,0 +1,165 @@
+// CMaltquillDoc: the program's one document. It owns every database table as a folder tree, the
+// table holding the settings record, the recycle bin, the scratch pad (the user's open
+// document), the export table and the undo and redo lists. Everything else reaches a table
+// through GetTable or through the document's undoable operations. The user interface is reached
+// only through the interfaces of app/DocInterfaces.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/DocInterfaces.h"
+#include "app/DocumentBase.h"
+#include "model/Folder.h"
+
+class CReportWriter;
+class CUndoAction;
+
+// Re-entry guards: plain integers, never locks.
+extern int g_undoBusy;
+extern int g_redoBusy;
+extern int g_treeRefreshBusy;
+extern int g_optionsOnCalendarPage;
+
+// Commands the document posts or sends to the main frame.
+enum : int {
+    ID_VIEW_MY_RECIPES = 267,
+    ID_SHOW_DOCUMENT = 391,
+    ID_SETUP_WIZARD = 633,
+    ID_UPDATE_REMINDER = 892,
+    ID_STYLE_GUIDE_OFFER = 995,
+    ID_RECOVER_TABLE = 713,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+};
+
+// The table file of a table: "<data folder>/<name>.mqx", the name being the table's type
+// title; its backup copies are "<name>_<n>.bak" beside it (1 newest, 8 oldest).
+std::string GetTablePath(int code);
+std::string GetBackupPath(const std::string& name, int n);
+constexpr int kBackupCopies = 8;
+// A table file more than this much newer than copy 1 rotates the copies.
+constexpr long kBackupAgeSeconds = 43200;
+
+// The BeerXML import (reads a file into a folder, emptying it first); installed by the
+// BeerXML reader. Without it an import leaves the folder empty.
+extern void (*g_importBeerXmlHook)(const std::string& path, CFolder* folder);
+// The merge of new table files from the "newdata" folder at start-up; installed by the update
+// code. Without it nothing is merged.
+extern void (*g_mergeNewDataHook)(class CMaltquillDoc* doc);
+
+class CMaltquillDoc : public CDocumentBase {
+public:
+    CMaltquillDoc();
+    ~CMaltquillDoc() override;
+
+    // ---- the user interface ------------------------------------------------------------
+    void SetShellHost(IShellHost* host) { m_shell = host; }
+    IShellHost* GetShellHost() const { return m_shell; }
+    void SetDialogs(IDocDialogs* dialogs) { m_dialogs = dialogs; }
+    void SetClipboard(IClipboard* clipboard) { m_clipboard = clipboard; }
+    IClipboard* GetClipboard() const { return m_clipboard; }
+    void AddObserver(IDocObserver* observer);
+    void RemoveObserver(IDocObserver* observer);
+    void UpdateAllViews(int hint, CUndoAction* action);
+
+    // ---- framework steps (document behaviour) -------------------------------------------
+    void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    bool SaveModified() override;
+    void OnCloseDocument() override;
+
+    CFolder* GetTable(int code);
+    void RefreshNavigationTree();
+    void PurgeUndoForTable(CFolder* table);
+    // Removes every undo and redo action that refers to the record or folder (or to anything
+    // inside the folder), so that records leaving the tables for good are never reached again.
+    void PurgeUndoForItem(CDbItem* itemOrFolder);
+
+    // ---- table files, backups and recovery ----------------------------------------------
+    int LoadAllTables();
+    int LoadTable(int code);
+    int LoadTableFile(const std::string& path, int copies, int* restored, int code);
+    void SerializeTable(CArchive& ar, int code);
+    int RecoverFromBackups(const std::string& name, int first, int last, int code);
+    void RotateBackups(const std::string& path, const std::string& name, int copies);
+    // Returns false when the write failed (the table keeps its modified flag).
+    bool SaveTable(int code);
+    void SaveAllTables();
+    void OnRecoverTable();
+    // Write failures that are still outstanding, by table code; reported once by the caller
+    // that closes the program.
+    std::vector<int> TakeWriteFailures();
+
+    // ---- undo and redo ------------------------------------------------------------------
+    CDbItem* DoAddItem(CFolder* table, int type, CDbItem* item);
+    void DoReplaceItem(CFolder* table, int type, CDbItem* oldItem, CDbItem* editedCopy);
+    void DoRenameItem(CFolder* table, int type, CDbItem* item, const std::string& newName);
+    void DoDeleteItems(CFolder* table, int type, CFolder* items, int mode);
+    void DoMoveOrCopyItems(CFolder* source, CFolder* destination, int type, CFolder* items, bool copy);
+    void DoImportItems(CFolder* table, int type, CFolder* items);
+    void DoDuplicateItems(CFolder* table, CFolder* items);
+    void DoAddListToInventory(CFolder* shoppingList, bool add);
+    void DoRemoveRecipesFromInventory(CFolder* folder, CFolder* recipes, bool clone);
+    void DoRoundUpAmounts(CFolder* table, int type, CFolder* items);
+    void DoToggleLock(CFolder* table, int type, CFolder* recipes);
+    void DoSetPrice(CFolder* table, int type, CFolder* items, const std::string& priceText);
+    void OnEditUndo();
+    void OnEditRedo();
+    // Menu and status texts: "&Undo <description>\tCtrl+Z" and whether it is enabled; the
+    // status pane's "Last: <description>".
+    bool GetUndoMenuText(std::string& text) const;
+    bool GetRedoMenuText(std::string& text) const;
+    std::string GetLastCommandText() const;
+    // Appends an action to the undo list, performs it and empties the redo list.
+    CDbItem* RecordAction(CUndoAction* action);
+
+    // ---- clipboard ------------------------------------------------------------------------
+    void CopyToClipboard(CFolder* source, int type, CFolder* items, bool cut);
+    void PasteFromClipboard(CFolder* target);
+
+    // ---- shopping entries and copy names (used by undo and the commands) -----------------
+    void CollectShoppingItems(CFolder* records, CFolder* output);
+    CDbItem* MakeShoppingItem(CDbItem* record);
+    void AddShoppingItems(CFolder* list, CFolder* entries, bool add);
+    void RefreshShoppingInventory(CFolder* list);
+
+    // ---- members -----------------------------------------------------------------------
+    std::vector<CReportWriter*> m_previewWriters;
+    void* m_pExportWizard = nullptr;
+    CFolder m_equipmentTable;
+    int m_bExportMode = 0;
+    CFolder m_exportTable;
+    CFolder m_optionsTable;
+    CFolder m_scratchPad;
+    int m_bDocumentOpen = 0;
+    CFolder m_recycleBin;
+    CFolder m_miscTable;
+    int m_bTablesLoaded = 0;
+    CFolder m_hopsTable;
+    CFolder m_grainTable;
+    CFolder m_styleTable;
+    CFolder m_yeastTable;
+    CFolder m_waterTable;
+    CFolder m_recipeTable;
+    CFolder m_undoList;
+    CFolder m_redoList;
+    CFolder m_shoppingList;
+    CFolder m_mashTable;
+    CFolder m_notesTable;
+
+private:
+    IShellHost* m_shell = nullptr;
+    IDocDialogs* m_dialogs = nullptr;
+    IClipboard* m_clipboard = nullptr;
+    std::vector<IDocObserver*> m_observers;
+    std::vector<int> m_writeFailures;
+};
+
+// Renames a record whose name is taken in the folder: "Copy of <name>", then "<name> (<n>)".
+void MakeUniqueCopyName(CMaltquillDoc* doc, CFolder* folder, CDbItem* item);
+// The clipboard and scratch-pad data: the type code as int32, then the folder's archive.
+std::vector<uint8_t> SerializeToGlobalMemory(CFolder* folder, int type);
