@@ -623,23 +623,3 @@ bool CGrain::WriteHtml(CReportWriter* writer)
     writer->EndPage();
     return true;
 }
-
-void SetPlaceholderDefaultGrain(CGrain& grain)
-{
-    grain.SetName("Pale Malt");
-    grain.m_color = 3;
-    grain.m_yield = 79;
-    grain.m_diastaticPower = 45;
-    grain.m_maxInBatch = 100;
-    grain.m_attention = 1;
-}
-
-void SetPlaceholderDefaultExtract(CGrain& grain)
-{
-    grain.SetName("Light Extract");
-    grain.m_grainType = GRAIN_EXTRACT;
-    grain.m_color = 8;
-    grain.m_yield = 79;
-    grain.m_maxInBatch = 100;
-    grain.m_attention = 1;
-}

@@ -143,9 +143,3 @@ public:
     char m_extractSubstitute[64] = {}; // 716
     // 780: 24 reserved bytes
 };
-
-// The settings' placeholder base malt and base extract of recipe conversion (both carry the
-// attention flag until the grain table supplies the real records); the other fields keep the
-// fermentable defaults.
-void SetPlaceholderDefaultGrain(CGrain& grain);    // "Pale Malt"
-void SetPlaceholderDefaultExtract(CGrain& grain);  // "Light Extract", an extract
