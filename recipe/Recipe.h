@@ -1,0 +1,239 @@
+// CRecipe: one beer recipe. Its plain fields (fermentation schedule, carbonation, batch and
+// boil volumes, efficiency, brewers, measured values, taste notes, the recipe's own copy of the
+// bitterness settings) form one stored block; it owns the parts of a recipe that are records
+// of their own: an embedded style, the ingredient list (hops, fermentables, misc ingredients,
+// yeasts and waters), an embedded mash profile, an equipment profile and the notes text.
+//
+// The recipe also computes every estimate the editor and the reports show: gravities before,
+// during and after the boil, colour, final gravity and alcohol, efficiencies, weights, cost,
+// the number of days until the beer is ready, and bitterness by the chosen IBU method.
+//
+// Stored units: volumes in US fl oz (128 to the gallon), temperatures in F, gravities as SG,
+// times in minutes, fermentation times in days, aging in weeks, weights in oz.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/BitternessSettings.h"
+#include "model/DbItem.h"
+#include "model/Equipment.h"
+#include "model/Folder.h"
+#include "model/Mash.h"
+#include "model/Style.h"
+
+class COptions;
+
+// A screen colour: red in the low byte, then green, then blue; the high byte is 0.
+using ColorRef = uint32_t;
+constexpr ColorRef MakeColorRef(uint8_t r, uint8_t g, uint8_t b)
+{
+    return ColorRef(r) | ColorRef(g) << 8 | ColorRef(b) << 16;
+}
+constexpr uint8_t ColorRed(ColorRef c) { return uint8_t(c); }
+constexpr uint8_t ColorGreen(ColorRef c) { return uint8_t(c >> 8); }
+constexpr uint8_t ColorBlue(ColorRef c) { return uint8_t(c >> 16); }
+
+// Brew types, fermentation stages and carbonation types (1-based choice values).
+enum BrewType : int32_t { BREW_EXTRACT = 1, BREW_PARTIAL_MASH = 2, BREW_ALL_GRAIN = 3 };
+enum FermentationStages : int32_t { STAGES_SINGLE = 1, STAGES_TWO = 2, STAGES_THREE = 3 };
+enum CarbonationType : int32_t {
+    CARB_CORN_SUGAR = 1,
+    CARB_DRIED_MALT_EXTRACT = 2,
+    CARB_KEGGED_FORCED = 3,
+    CARB_KEGGED_CORN_SUGAR = 4,
+};
+
+class CRecipe : public CDbItem {
+public:
+    static constexpr int kBlockSize = 2044;
+    static constexpr size_t kMaxName = 127;
+    // The image id of a locked recipe.
+    static constexpr int kLockedImageId = 914;
+    // The command that opens the recipe editor.
+    static constexpr int kRecipeViewCommand = 266;
+
+    // Block offsets of the two presence slots (non-zero: the item follows the record).
+    static constexpr size_t kNotesSlotOffset = 1844;
+    static constexpr size_t kEquipmentSlotOffset = 1848;
+
+    CRecipe();
+    ~CRecipe() override;
+    CRecipe(const CRecipe&) = delete;
+    CRecipe& operator=(const CRecipe&) = delete;
+
+    // Every stored field to its default, the brew date to now, an empty notes text, an
+    // equipment profile when there is none (an existing one keeps its values) and a copy of
+    // the settings' bitterness record. Style, ingredients and mash profile stay as they are.
+    void SetDefaults();
+
+    // The 1-based name lists of the three codes: entry 0 null, then the names, then a null.
+    static const char* const* GetBrewTypeNames();        // "Extract", "Partial Mash", "All Grain"
+    static const char* const* GetCarbonationTypeNames();
+    static const char* const* GetFermentationTypeNames();
+
+    // ---- CDbItem ----
+    void Serialize(CArchive& ar) override;
+    bool IsEqual(const CDbItem* other) const override;
+    int MatchScore(const CDbItem* other) const override;
+    bool ContainsText(const std::string& text, bool matchCase, bool withNotes) const override;
+    const ColumnDef* GetColumns() const override;
+    bool GetTipText(std::string& text) const override;
+    void SetName(const std::string& name) override;
+    int GetImageId() const override;
+    CDbItem* CreateNew() const override { return new CRecipe; }
+    int GetBlockSize() const override { return kBlockSize; }
+    int GetType() const override { return TYPE_RECIPE; }
+    bool IsNumericField(int fieldId) const override;
+    CDbItem* Edit(CMaltquillDoc* doc) override;
+    void CopyFrom(const CDbItem* other) override;
+    bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
+    void EncodeBlock(uint8_t* dst) const override;
+    void DecodeBlock(const uint8_t* src) override;
+
+    static const block::Layout<CRecipe>& BlockLayout();
+
+    std::string GetName() const;
+    const std::string& GetNotes() const { return *m_notes; }
+    CEquipment& GetEquipment() const { return *m_equipment; }
+
+    // ---- gravity, colour and alcohol ----
+
+    // The gravity (SG) the fermentables give in a volume (fl oz); after-boil additions count
+    // only when includeLate is non-zero. 1.0 for a volume of 0 or less.
+    double GetGravity(double volume, int includeLate) const;
+    // The estimated OG: the gravity of the batch, after-boil additions included.
+    double GetEstimatedOg() const { return GetGravity(m_batchSize, 1); }
+    // The estimated pre-boil gravity in a boil volume (fl oz; 0 or less: the recipe's own).
+    double GetPreBoilGravity(double boilVolume) const;
+    // The gravity of the boil as late extract additions go in: gravities[i] holds for the
+    // last times[i] minutes of the boil. Segment 0 is the whole boil with the fermentables
+    // boiled throughout; each late addition opens a segment; both lists end with a 0. Any
+    // number of late additions fits.
+    void GetBoilGravitySegments(double boilVolume, std::vector<double>& gravities,
+                                std::vector<double>& times) const;
+    // Colour in SRM (Morey) and as a screen colour.
+    double GetEstimatedColor() const;
+    ColorRef GetColorRgb() const;
+    // The estimated FG from the attenuation of the first primary yeast (73 % without one).
+    double GetEstimatedFinalGravity() const;
+
+    // ---- efficiencies (percent; 0 for an Extract recipe) ----
+
+    double GetActualEfficiency() const;
+    // These two first fill a missing measurement (0 or less) with the planned value and keep
+    // it in the recipe.
+    double GetEfficiencyIntoBoiler() const;
+    double GetEfficiencyIntoFermenter() const;
+
+    // ---- weights, grist, mash, cost, schedule ----
+
+    // Fermentables that go into the mash (grain and adjuncts not added after the boil), oz.
+    double GetMashGrainWeight() const;
+    // Every fermentable of the folder (null: the recipe's ingredients), oz.
+    double GetTotalGrainWeight(const CFolder* folder = nullptr) const;
+    double GetTotalHopWeight() const;
+    // Writes each fermentable's share of the grist, passes the grist weight to the mash
+    // profile and sorts the ingredients by the settings' recipe-ingredient columns.
+    void UpdateGrainPercents();
+    // The mash profile's tun specific heat, volume and weight := the equipment's.
+    void UpdateMashFromEquipment();
+    // IBU per gravity point of the estimated OG; 0 without gravity.
+    double GetBitternessRatio() const;
+    // Sum of the cost texts of every ingredient but waters.
+    double GetTotalCost() const;
+    // Whole days from brewing until the aging ends.
+    int GetDaysToEnd() const;
+
+    // ---- bitterness ----
+
+    // 1 when the boil gravity changes during the boil (a late extract in a recipe that is not
+    // All Grain).
+    int HasLateExtract() const;
+    // IBU of the recipe; aau receives the alpha acid units. Late extracts weight the
+    // bitterness of each stretch of the boil by its share of the boil time. Writes each hop's
+    // IBU field.
+    double GetBitterness(double& aau) const;
+    double GetBitterness() const;
+    // IBU at one boil gravity; writes each hop's IBU field.
+    double GetBitternessAtGravity(double& aau, double gravity) const;
+
+    // ---- the stored block, in block order (offset) ----
+    // 0, 4: base; 8: unused
+    double m_tertiaryDays = 0;             // 12
+    double m_secondaryDays = 7;            // 20
+    double m_primaryDays = 4;              // 28
+    double m_primaryTemp = 68;             // 36: F
+    double m_secondaryTemp = 68;           // 44: F
+    double m_tertiaryTemp = 68;            // 52: F
+    double m_carbonationTemp = 60;         // 60: F, beer temperature at bottling or kegging
+    int32_t m_fermentationStages = STAGES_TWO;  // 68
+    // 72: unused
+    double m_color = 0;                    // 76: SRM, shown by field 216; nothing sets it
+    double m_volumesCo2 = 2.4;             // 84
+    int32_t m_carbonationType = CARB_CORN_SUGAR;  // 92
+    char m_carbonationUsed[64] = {};       // 96
+    // 160: unused
+    double m_efficiency = 75;              // 164: brewhouse efficiency, %
+    char m_name[128] = {};                 // 172
+    double m_batchSize = 640;              // 300: fl oz
+    int32_t m_brewType = BREW_EXTRACT;     // 308
+    // 312: unused
+    double m_boilTime = 60;                // 316: minutes
+    char m_brewer[128] = {};               // 324
+    char m_assistantBrewer[128] = {};      // 452
+    double m_measuredOg = 1.010;           // 580
+    double m_measuredFg = 1.005;           // 588
+    char m_legacyNotes[512] = {};          // 596: notes of records older than the notes text
+    double m_rating = 35;                  // 1108
+    double m_ageWeeks = 4;                 // 1116
+    double m_ageTemp = 52;                 // 1124: F
+    double m_boilVolume = 640;             // 1132: fl oz
+    char m_tasteNotes[256] = {};           // 1140: field 504 "Description"
+    // 1396: 232 unused bytes
+    // The three measured values are filled in by the efficiency estimates when missing.
+    mutable double m_measuredFermenterVolume = 0;  // 1628: fl oz
+    mutable double m_measuredBoilVolume = 0;       // 1636: fl oz
+    mutable double m_measuredBoilOg = 0;           // 1644: SG
+    int32_t m_locked = 0;                  // 1652
+    // 1656: 124 unused bytes
+    CBitternessSettings m_bitterness;      // 1780: the recipe's copy (64 bytes)
+    // 1844: notes slot, 1848: equipment slot (1 when the item follows the record)
+    // 1852: 184 unused bytes; 2036: 8 unused bytes
+
+    // ---- beside the block ----
+    std::unique_ptr<std::string> m_notes;      // field 210; never null after construction
+    std::unique_ptr<CEquipment> m_equipment;   // never null after construction
+    int32_t m_brewDate = 0;                    // field 264, seconds since 1970
+    CStyle m_style;
+    CFolder m_ingredients;                     // owns its records
+    CMashProfile m_mash;
+
+private:
+    // The presence slots as read by the last decode of a block.
+    int32_t m_loadedNotesSlot = 0;
+    int32_t m_loadedEquipmentSlot = 0;
+};
+
+// The screen colour between two colours: each channel moves by the fraction (x - x0) /
+// (x1 - x0) of its distance, truncated toward zero, in 8-bit arithmetic.
+ColorRef InterpolateColor(double x, double x0, double x1, ColorRef c0, ColorRef c1);
+// Percent alcohol by volume from original and final gravity (real-extract method).
+double CalcAlcoholByVolume(double og, double fg);
+
+// Opening a recipe in the recipe editor: the main frame makes the recipe its item to open and
+// posts the Recipe View command. Installed by the main frame; nothing happens without one.
+extern void (*g_recipeEditHook)(CRecipe* recipe);
+
+// ---- the settings' default recipe ----
+
+// The template recipe of a settings record: made with the recipe defaults when there is
+// none, else reset to them (SetDefaults keeps its equipment profile's values).
+void InitDefaultRecipe(COptions& options);
+// The global settings' default recipe; null while there is none.
+CRecipe* GetDefaultRecipe();
+// The batch size (fl oz) of the global settings' default recipe; the recipe default of
+// 640 fl oz (5 US gallons) while there is no default recipe yet.
+double GetDefaultRecipeBatchSize();

@@ -1,0 +1,350 @@
+// The recipe's gravity, colour, alcohol, efficiency, weight, cost and schedule estimates. They
+// keep no state of their own: the editor recomputes them after every edit and the
+// adjustments call them in loops, so they stay plain passes over the ingredient list.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "model/Grain.h"
+#include "model/Hops.h"
+#include "model/NumericEntry.h"
+#include "model/Options.h"
+#include "model/Units.h"
+#include "model/Yeast.h"
+#include "recipe/Recipe.h"
+#include "platform/Text1252.h"
+
+namespace {
+
+// 1 / 128: US gallons per fl oz.
+constexpr double kGallonsPerFlOz = 0.0078125;
+
+// Screen colours of 0 to 35 SRM, then the near-black of 40 SRM and darker.
+constexpr ColorRef kSrmColors[36] = {
+    MakeColorRef(248, 250, 245), MakeColorRef(243, 249, 200), MakeColorRef(248, 247, 150),
+    MakeColorRef(246, 245, 120), MakeColorRef(236, 230, 100), MakeColorRef(224, 208, 80),
+    MakeColorRef(213, 188, 50),  MakeColorRef(201, 167, 50),  MakeColorRef(191, 146, 59),
+    MakeColorRef(190, 140, 58),  MakeColorRef(191, 129, 58),  MakeColorRef(190, 124, 55),
+    MakeColorRef(191, 113, 56),  MakeColorRef(188, 103, 51),  MakeColorRef(178, 96, 51),
+    MakeColorRef(165, 89, 54),   MakeColorRef(152, 83, 54),   MakeColorRef(141, 76, 50),
+    MakeColorRef(124, 69, 45),   MakeColorRef(107, 58, 30),   MakeColorRef(93, 52, 26),
+    MakeColorRef(78, 42, 12),    MakeColorRef(74, 39, 39),    MakeColorRef(54, 31, 27),
+    MakeColorRef(38, 23, 22),    MakeColorRef(38, 23, 22),    MakeColorRef(25, 16, 15),
+    MakeColorRef(25, 16, 15),    MakeColorRef(18, 13, 12),    MakeColorRef(16, 11, 10),
+    MakeColorRef(16, 11, 10),    MakeColorRef(14, 9, 8),      MakeColorRef(13, 9, 8),
+    MakeColorRef(12, 9, 7),      MakeColorRef(8, 7, 7),       MakeColorRef(8, 7, 7),
+};
+constexpr ColorRef kNearBlack = MakeColorRef(3, 4, 3);
+
+bool IsLateKind(int kind)
+{
+    return kind == GRAIN_EXTRACT || kind == GRAIN_SUGAR || kind == GRAIN_DRY_EXTRACT;
+}
+
+bool IsMashKind(int kind)
+{
+    return kind == GRAIN_GRAIN || kind == GRAIN_ADJUNCT;
+}
+
+// Gravity points x gallons of an extract, sugar or dry extract: all of its yield dissolves.
+double ExtractPoints(const CGrain& g)
+{
+    return g.m_yield * 0.46 * g.m_amount * 0.0625;
+}
+
+// Gravity points x gallons of a grain or adjunct: steeped grains of an Extract recipe give a
+// fixed 15 percent, mashed grains the brewhouse efficiency.
+double GrainPoints(const CGrain& g, int brewType, double efficiency)
+{
+    if (brewType == BREW_EXTRACT)
+        return g.m_yield * 0.46 * g.m_amount * 0.009375;
+    return g.m_yield * 0.46 * g.m_amount * efficiency * 0.000625;
+}
+
+double GravityOf(double points, double volume)
+{
+    if (!(volume > 0))
+        return 1.0;
+    return 1 + points / (volume * kGallonsPerFlOz) * 0.001;
+}
+
+// A double as an int, rounded toward zero; values beyond int (and NaN) are held at its ends.
+int TruncToInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (x <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(x);
+}
+
+}  // namespace
+
+// ---- gravity ----
+
+double CRecipe::GetGravity(double volume, int includeLate) const
+{
+    double points = 0;
+    for (const CDbItem* item : m_ingredients.Items()) {
+        const auto* g = dynamic_cast<const CGrain*>(item);
+        if (!g || (g->m_addAfterBoil && !includeLate))
+            continue;
+        points += IsMashKind(g->m_grainType) ? GrainPoints(*g, m_brewType, m_efficiency)
+                                             : ExtractPoints(*g);
+    }
+    return GravityOf(points, volume);
+}
+
+double CRecipe::GetPreBoilGravity(double boilVolume) const
+{
+    const double gravity = GetGravity(m_batchSize, 0);
+    if (boilVolume <= 0)
+        boilVolume = m_boilVolume;
+    double points = (gravity - 1) * 1000;
+    if (boilVolume > 0)
+        points = points * (m_equipment->m_trubLoss + m_batchSize) / boilVolume;
+    return points * 0.001 + 1;
+}
+
+void CRecipe::GetBoilGravitySegments(double boilVolume, std::vector<double>& gravities,
+                                     std::vector<double>& times) const
+{
+    double points = 0;
+    std::vector<const CGrain*> late;
+    for (const CDbItem* item : m_ingredients.Items()) {
+        const auto* g = dynamic_cast<const CGrain*>(item);
+        if (!g || g->m_addAfterBoil)
+            continue;
+        if (IsMashKind(g->m_grainType))
+            points += GrainPoints(*g, m_brewType, m_efficiency);
+        else if (IsLateKind(g->m_grainType) && g->m_lateBoilTime > 0)
+            late.push_back(g);
+        else
+            points += ExtractPoints(*g);
+    }
+
+    gravities.clear();
+    times.clear();
+    gravities.reserve(late.size() + 2);
+    times.reserve(late.size() + 2);
+    gravities.push_back(GravityOf(points, boilVolume));
+    times.push_back(m_boilTime);
+
+    // Longest boil first, then by name. Sorting on the stored late boil time itself keeps
+    // the segment times falling for every late kind, sugars included.
+    std::stable_sort(late.begin(), late.end(), [](const CGrain* a, const CGrain* b) {
+        if (a->m_lateBoilTime != b->m_lateBoilTime)
+            return a->m_lateBoilTime > b->m_lateBoilTime;
+        return ReadCharArray(a->m_name) < ReadCharArray(b->m_name);
+    });
+    for (const CGrain* g : late) {
+        points += ExtractPoints(*g);
+        gravities.push_back(GravityOf(points, boilVolume));
+        times.push_back(std::min(m_boilTime, double(g->m_lateBoilTime)));
+    }
+    gravities.push_back(0);
+    times.push_back(0);
+}
+
+// ---- colour ----
+
+double CRecipe::GetEstimatedColor() const
+{
+    double numerator = 0;
+    for (const CDbItem* item : m_ingredients.Items())
+        if (const auto* g = dynamic_cast<const CGrain*>(item))
+            numerator += g->m_color * g->m_amount * 0.0625;
+    const double mcu = m_batchSize > 0 ? numerator / (m_batchSize * kGallonsPerFlOz) : 0;
+    return 1.4922 * std::pow(mcu, 0.6859);
+}
+
+ColorRef InterpolateColor(double x, double x0, double x1, ColorRef c0, ColorRef c1)
+{
+    const double f = (x - x0) / (x1 - x0);
+    auto channel = [f](uint8_t a, uint8_t b) {
+        double step = std::trunc(f * (double(b) - double(a)));
+        // 8-bit arithmetic: only the step's value modulo 256 matters.
+        step = std::isfinite(step) ? std::fmod(step, 256.0) : 0.0;
+        return uint8_t(unsigned(a) + unsigned(int(step)));
+    };
+    return MakeColorRef(channel(ColorRed(c0), ColorRed(c1)), channel(ColorGreen(c0), ColorGreen(c1)),
+                        channel(ColorBlue(c0), ColorBlue(c1)));
+}
+
+ColorRef CRecipe::GetColorRgb() const
+{
+    const double srm = GetEstimatedColor();
+    if (srm >= 40)
+        return kNearBlack;
+    if (srm >= 35)
+        return InterpolateColor(srm, 35, 40, kSrmColors[35], kNearBlack);
+    // A colour below 0 (negative amounts) or not a number shows the first row.
+    if (!(srm >= 0))
+        return kSrmColors[0];
+    const int n = int(srm);  // 0..34 here
+    return InterpolateColor(srm, n, n + 1, kSrmColors[n], kSrmColors[n + 1]);
+}
+
+// ---- final gravity and alcohol ----
+
+double CRecipe::GetEstimatedFinalGravity() const
+{
+    double attenuation = 73;
+    for (const CDbItem* item : m_ingredients.Items()) {
+        const auto* y = dynamic_cast<const CYeast*>(item);
+        if (y && !y->m_addToSecondary) {
+            attenuation = y->m_attenuation;
+            break;
+        }
+    }
+    const double plato = SgToPlato(GetEstimatedOg());
+    return 259 / (259 - (plato - plato * attenuation * 0.01));
+}
+
+double CalcAlcoholByVolume(double og, double fg)
+{
+    const double oe = SgToPlato(og);
+    const double ae = SgToPlato(fg);
+    const double q = 0.22 + 0.001 * oe;
+    const double re = (ae + q * oe) / (1 + q);
+    const double abw = (oe - re) / (2.0665 - 0.010665 * oe);
+    return abw * fg * 1.2594458438287153;
+}
+
+// ---- efficiencies ----
+
+namespace {
+
+// The share of the mashed grains' potential that the mash gave, from a measured gravity in a
+// measured volume; the extracts' points are taken off first.
+double MashEfficiency(const CFolder& ingredients, int brewType, double volume, double gravity)
+{
+    if (brewType == BREW_EXTRACT || volume <= 0)
+        return 0;
+    double extractPoints = 0, mashPoints = 0;
+    for (const CDbItem* item : ingredients.Items()) {
+        const auto* g = dynamic_cast<const CGrain*>(item);
+        if (!g)
+            continue;
+        if (IsMashKind(g->m_grainType))
+            mashPoints += ExtractPoints(*g);
+        else
+            extractPoints += ExtractPoints(*g);
+    }
+    const double gallons = volume * kGallonsPerFlOz;
+    const double fromMash = (gravity - 1) * 1000 - extractPoints / gallons;
+    const double potential = mashPoints / gallons;
+    if (fromMash >= 0 && potential > 0)
+        return fromMash / potential * 100;
+    return 0;
+}
+
+}  // namespace
+
+double CRecipe::GetActualEfficiency() const
+{
+    return MashEfficiency(m_ingredients, m_brewType, m_batchSize, m_measuredOg);
+}
+
+double CRecipe::GetEfficiencyIntoBoiler() const
+{
+    if (m_measuredBoilVolume <= 0)
+        m_measuredBoilVolume = m_boilVolume;
+    if (m_measuredBoilOg <= 0)
+        m_measuredBoilOg = GetPreBoilGravity(0);
+    return MashEfficiency(m_ingredients, m_brewType, m_measuredBoilVolume, m_measuredBoilOg);
+}
+
+double CRecipe::GetEfficiencyIntoFermenter() const
+{
+    if (m_measuredFermenterVolume <= 0)
+        m_measuredFermenterVolume = m_batchSize;
+    return MashEfficiency(m_ingredients, m_brewType, m_measuredFermenterVolume, m_measuredOg);
+}
+
+// ---- weights and grist ----
+
+double CRecipe::GetMashGrainWeight() const
+{
+    double weight = 0;
+    for (const CDbItem* item : m_ingredients.Items()) {
+        const auto* g = dynamic_cast<const CGrain*>(item);
+        if (g && IsMashKind(g->m_grainType) && !g->m_addAfterBoil)
+            weight += g->m_amount;
+    }
+    return weight;
+}
+
+double CRecipe::GetTotalGrainWeight(const CFolder* folder) const
+{
+    if (!folder)
+        folder = &m_ingredients;
+    double weight = 0;
+    for (const CDbItem* item : folder->Items())
+        if (const auto* g = dynamic_cast<const CGrain*>(item))
+            weight += g->m_amount;
+    return weight;
+}
+
+double CRecipe::GetTotalHopWeight() const
+{
+    double weight = 0;
+    for (const CDbItem* item : m_ingredients.Items())
+        if (const auto* h = dynamic_cast<const CHops*>(item))
+            weight += h->m_amount;
+    return weight;
+}
+
+void CRecipe::UpdateGrainPercents()
+{
+    const double total = GetTotalGrainWeight(nullptr);
+    for (CDbItem* item : m_ingredients.Items())
+        if (auto* g = dynamic_cast<CGrain*>(item))
+            g->m_percent = total > 0 ? g->m_amount / total * 100 : 0;
+    m_mash.SetGrainWeight(total);
+    m_mash.RecalcSteps();
+    m_ingredients.SortByColumns(&GetOptions().ColumnSetAt(CS_RECIPE_INGREDIENTS));
+}
+
+void CRecipe::UpdateMashFromEquipment()
+{
+    m_mash.m_tunSpecificHeat = m_equipment->m_tunSpecificHeat;
+    m_mash.m_tunVolume = m_equipment->m_tunVolume;
+    m_mash.m_tunWeight = m_equipment->m_tunWeight;
+}
+
+// ---- ratio, cost, schedule ----
+
+double CRecipe::GetBitternessRatio() const
+{
+    const double ibu = GetBitterness();
+    const double points = (GetEstimatedOg() - 1) * 1000;
+    return points != 0 ? ibu / points : 0;
+}
+
+double CRecipe::GetTotalCost() const
+{
+    double cost = 0;
+    for (const CDbItem* item : m_ingredients.Items()) {
+        if (item->GetType() == TYPE_WATER)
+            continue;
+        std::string text;
+        item->GetFieldText(FIELD_COST, text, FT_BARE);
+        cost += ParseNumber(text);
+    }
+    return cost;
+}
+
+int CRecipe::GetDaysToEnd() const
+{
+    double days = m_ageWeeks * 7 + 1.5 + m_primaryDays;
+    if (m_fermentationStages == STAGES_SINGLE)
+        return TruncToInt(days + 0.5);
+    days += m_secondaryDays;
+    if (m_fermentationStages == STAGES_TWO)
+        return TruncToInt(days + 0.5);
+    return TruncToInt(days + m_tertiaryDays + 0.5);
+}
