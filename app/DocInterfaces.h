@@ -40,6 +40,8 @@ public:
     // Writes back an open recipe, keeps a list view's column widths.
     virtual void SaveActiveViewState() = 0;
     virtual void BringToFront() = 0;
+    // Adds an opened document to the desktop's list of recent documents.
+    virtual void AddToRecentDocuments(const std::string& path) = 0;
 };
 
 // The dialogs the document opens.

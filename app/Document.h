@@ -5,7 +5,9 @@
 // only through the interfaces of app/DocInterfaces.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DocInterfaces.h"
@@ -47,6 +49,34 @@ extern void (*g_importBeerXmlHook)(const std::string& path, CFolder* folder);
 // The merge of new table files from the "newdata" folder at start-up; installed by the update
 // code. Without it nothing is merged.
 extern void (*g_mergeNewDataHook)(class CMaltquillDoc* doc);
+// The export wizard's save of the chosen items while it mails them (export mode); installed by
+// the export wizard. Without it an export-mode save fails.
+extern bool (*g_exportSaveAttachmentHook)(void* exportWizard, const std::string& path);
+
+// The content types a new scratch pad can have, in the order the "New Table Type" dialog
+// lists them.
+struct TableTypeChoice {
+    int type;
+    const char* name;
+};
+inline constexpr TableTypeChoice kNewTableTypes[] = {
+    {209, "Recipe"}, {205, "Grain/Extract"}, {204, "Hops"}, {343, "Adjunct"},
+    {206, "Style"}, {207, "Water"}, {208, "Yeast"}, {528, "Mash Profiles"},
+    {659, "Equipment"}, {516, "Shopping List"},
+};
+// The tables the "Recover Table" dialog offers, in its order.
+inline constexpr TableTypeChoice kRecoverTableTypes[] = {
+    {209, "Recipes"}, {205, "Grains/Extracts"}, {204, "Hops"}, {343, "Miscellaneous"},
+    {206, "Beer Styles"}, {207, "Water Profiles"}, {208, "Yeasts"}, {659, "Equipment"},
+    {528, "Mash Profiles"}, {516, "Shopping List"}, {939, "Notes"},
+};
+// The table codes in load order (the settings first).
+inline constexpr int kTableLoadOrder[] = {398, 205, 204, 208, 206, 207, 209, 343, 372, 516, 528, 659, 939};
+
+// The rows of the "Recover Table" dialog for a table: one per backup copy, from copy 1 up to
+// the first missing one (at most 9): the copy's last-write time in the C library's ctime form
+// and its size (" (%ld b)", " (%ld kb)" or " (%ld Mb)").
+std::vector<std::string> GetBackupCopyRows(int code);
 
 class CMaltquillDoc : public CDocumentBase {
 public:
@@ -71,6 +101,9 @@ public:
     bool OnSaveDocument(const std::string& path) override;
     bool SaveModified() override;
     void OnCloseDocument() override;
+    // File > Import once its file is chosen: asks about saving the scratch pad once, then opens
+    // the file into it (BeerXML by its extension) without asking again.
+    bool ImportDocument(const std::string& path);
 
     CFolder* GetTable(int code);
     void RefreshNavigationTree();
@@ -90,9 +123,13 @@ public:
     bool SaveTable(int code);
     void SaveAllTables();
     void OnRecoverTable();
-    // Write failures that are still outstanding, by table code; reported once by the caller
-    // that closes the program.
+    // Table files whose last write failed and that were not taken before, by table code. A
+    // table that keeps failing is taken once; one that is written again and then fails anew is
+    // taken again.
     std::vector<int> TakeWriteFailures();
+    // Takes the write failures and, when there are any, tells the user once. Closing the
+    // document does it after its last save; the frame's timer may do it sooner.
+    void ReportWriteFailures();
 
     // ---- undo and redo ------------------------------------------------------------------
     CDbItem* DoAddItem(CFolder* table, int type, CDbItem* item);
@@ -152,12 +189,45 @@ public:
     CFolder m_notesTable;
 
 private:
+    // Reads a table file (the settings record for 398); throws when it cannot be read.
+    void ReadTableFile(const std::string& path, int code);
+    // Reads the int32 code and the folder archive into `incoming` (dropping records that do not
+    // fit) and returns the table of the stored code, leaving the table itself untouched; throws
+    // on damage or a code that names no table.
+    CFolder* ReadTableBody(CArchive& ar, CFolder& incoming, int& storedCode);
+    // Replaces the table's records, name and expansion by those of `incoming`.
+    void SwapIntoTable(CFolder* table, CFolder& incoming, int code);
+    // The scratch pad and the history places and undo actions that point into it, before it is
+    // replaced or closed.
+    void ForgetScratchPad();
+    bool PostToFrame(int id);
+    void NameScratchPadAfter(const std::string& path);
+    void NoteWriteResult(int code, bool ok);
+
     IShellHost* m_shell = nullptr;
     IDocDialogs* m_dialogs = nullptr;
     IClipboard* m_clipboard = nullptr;
     std::vector<IDocObserver*> m_observers;
-    std::vector<int> m_writeFailures;
+    std::vector<int> m_writeFailures;      // outstanding, in order of first failure
+    std::vector<int> m_takenFailures;      // outstanding and already taken
+    bool m_closing = false;
+    bool m_saveQuestionAsked = false;
 };
+
+// Whether a type code is one a document or table file may hold as its content type (every
+// table but the settings).
+bool IsDocumentContentType(int type);
+// Whether a record read from a file may go into a table of the content type: its own kind,
+// folders in recipe tables, and records of any table kind (and folders) in the recycle bin.
+bool FitsTable(const CDbItem* item, int contentType);
+// Deletes every record of the folder tree that does not fit its content type (sub-folders are
+// given the table's type); returns how many went.
+int DropMisfits(CFolder* folder, int contentType);
+// The modified flags of a folder tree, taken before storing it (storing clears them) and given
+// back when the bytes could not be written.
+using ModifiedFlags = std::vector<std::pair<CFolder*, int32_t>>;
+ModifiedFlags SaveModifiedFlags(CFolder* root);
+void RestoreModifiedFlags(const ModifiedFlags& flags);
 
 // Renames a record whose name is taken in the folder: "Copy of <name>", then "<name> (<n>)".
 void MakeUniqueCopyName(CMaltquillDoc* doc, CFolder* folder, CDbItem* item);

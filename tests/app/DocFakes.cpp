@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/Folder.h"
+#include "platform/Archive.h"
+#include "platform/DataPaths.h"
+
 void FakeShellHost::Log(const std::string& event) {
     if (m_log) m_log->push_back(event);
 }
@@ -41,6 +50,11 @@ void FakeShellHost::SaveActiveViewState() {
 void FakeShellHost::BringToFront() {
     ++m_broughtToFront;
     Log("front");
+}
+
+void FakeShellHost::AddToRecentDocuments(const std::string& path) {
+    m_recentDocuments.push_back(path);
+    Log("recent " + path);
 }
 
 FakeDocDialogs::~FakeDocDialogs() {
@@ -122,4 +136,79 @@ void FakeObserver::OnUpdate(int hint, CUndoAction* action) {
     m_hints.push_back(hint);
     m_actions.push_back(action);
     if (m_log) m_log->push_back("update " + std::to_string(hint));
+}
+
+namespace {
+std::atomic<int> g_folderSerial{0};
+}
+
+ScopedDataFolder::ScopedDataFolder() : m_previous(GetDataFolder())
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    m_path = m_previous + "/../docdata-" + std::to_string(++g_folderSerial) + "-" + name;
+    std::filesystem::remove_all(m_path);
+    std::filesystem::create_directories(m_path);
+    m_path = std::filesystem::canonical(m_path).string();
+    SetDataFolder(m_path);
+}
+
+ScopedDataFolder::~ScopedDataFolder()
+{
+    SetDataFolder(m_previous);
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string ScopedDataFolder::File(const std::string& name) const
+{
+    return m_path + "/" + name;
+}
+
+CDbItem* MakeNamedRecord(int type, const std::string& name)
+{
+    CDbItem* item = CreateItemOfType(type);
+    if (item)
+        item->SetName(name);
+    return item;
+}
+
+std::vector<std::string> NamesOf(const CFolder& folder)
+{
+    std::vector<std::string> names;
+    for (CDbItem* item : folder.Items())
+        names.push_back(item->GetFieldText(FIELD_NAME));
+    return names;
+}
+
+std::vector<uint8_t> TableFileBytes(int code, int contentType,
+                                    const std::vector<std::pair<int, std::string>>& records,
+                                    const std::string& folderName)
+{
+    CFolder folder;
+    folder.m_ownsItems = 1;
+    folder.m_contentType = contentType;
+    folder.SetName(folderName);
+    for (const auto& [type, name] : records)
+        folder.Add(MakeNamedRecord(type, name));
+    CArchive ar = CArchive::ForStoring();
+    ar.WriteInt32(code);
+    folder.Serialize(ar);
+    return ar.TakeBuffer();
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -4,6 +4,7 @@
 // the calls of several fakes so a test can pin their relative order.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -11,6 +12,9 @@
 #include <vector>
 
 #include "app/DocInterfaces.h"
+
+class CDbItem;
+class CFolder;
 
 // One ordered record of calls across fakes: "post 633", "send 391", "update 57643", ...
 using DocEventLog = std::vector<std::string>;
@@ -26,6 +30,7 @@ public:
     void UpdateDocumentNode(CFolder* scratchPad, bool shown) override;
     void SaveActiveViewState() override;
     void BringToFront() override;
+    void AddToRecentDocuments(const std::string& path) override;
 
     void SetLog(DocEventLog* log) { m_log = log; }
 
@@ -39,6 +44,7 @@ public:
     std::vector<std::pair<CFolder*, bool>> m_documentNodes;  // UpdateDocumentNode arguments
     int m_viewStateSaves = 0;
     int m_broughtToFront = 0;
+    std::vector<std::string> m_recentDocuments;   // AddToRecentDocuments paths
 
 private:
     void Log(const std::string& event);
@@ -104,3 +110,29 @@ public:
 private:
     DocEventLog* m_log = nullptr;
 };
+
+// A fresh, empty data folder for one test (the document's table files live there); the
+// previous data folder comes back when it goes.
+class ScopedDataFolder {
+public:
+    ScopedDataFolder();
+    ~ScopedDataFolder();
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const;
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// A new record of the type with the name (null for a type nobody registered).
+CDbItem* MakeNamedRecord(int type, const std::string& name);
+// The names of the folder's records, in order.
+std::vector<std::string> NamesOf(const CFolder& folder);
+// The table-file bytes of records: the int32 code, then a folder of the content type holding
+// a new record of each {type, name}.
+std::vector<uint8_t> TableFileBytes(int code, int contentType,
+                                    const std::vector<std::pair<int, std::string>>& records,
+                                    const std::string& folderName = "Stored");
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
