@@ -12,7 +12,9 @@
 #include "model/Grain.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
+#include "platform/DataPaths.h"
 #include "platform/Text1252.h"
+#include "recipe/Recipe.h"
 
 namespace {
 
@@ -571,6 +573,8 @@ COptions::COptions(GlobalRecord)
 
 COptions::~COptions()
 {
+    // The recipe goes while this record is still the one GetOptions returns.
+    m_defaultRecipe.reset();
     ReleaseBuiltInTemplates();
     if (s_global == this)
         s_global = nullptr;
@@ -609,11 +613,6 @@ void COptions::EncodeBlock(uint8_t* dst) const
 void COptions::DecodeBlock(const uint8_t* src)
 {
     BlockLayout().Decode(*this, src);
-}
-
-void COptions::Serialize(CArchive& ar)
-{
-    SerializeBase(ar);
 }
 
 void COptions::SetRefractometerDefaults()
@@ -738,8 +737,10 @@ void COptions::SetDefaults()
     m_decoctionTool = {154, 160, 72, 0, 192};
 
     // 8. Water profiler and mash adjust tool. The base volume follows the batch size of the
-    //    global record's default recipe, which comes with the recipe kind.
+    //    global record's default recipe (the recipe default while the global record is still
+    //    being built), read before step 11 resets this record's own.
     WaterProfilerInputs& wp = m_waterProfiler;
+    wp.baseVolume = GetDefaultRecipeBatchSize();
     CopyToCharArray(wp.baseName, "Distilled Water");
     std::fill(std::begin(wp.baseIons), std::end(wp.baseIons), 0.0);
     std::fill(std::begin(wp.targetIons), std::end(wp.targetIons), 0.0);
@@ -754,11 +755,36 @@ void COptions::SetDefaults()
     if (m_blockImage.size() == size_t(kBlockSize))
         std::fill_n(m_blockImage.begin() + kReservedAreaOffset, kReservedAreaSize, uint8_t(0));
 
-    // 11. The template recipe: a new recipe record, with its kind's defaults.
-    if (!m_defaultRecipe)
-        m_defaultRecipe.reset(CreateItemOfType(TYPE_RECIPE));
+    // 11. The template recipe with the recipe defaults, carrying this record's bitterness
+    //     settings (a recipe takes the global record's on its own).
+    InitDefaultRecipe(*this);
+    m_defaultRecipe->m_bitterness = m_bitterness;
 
     // 12. (once per record, in Construct.)
+}
+
+// The widest column the program itself gives any list (the recycle bin's item column), in
+// hundredths of a character cell. CColumnSet::HasValidWidths stops at 2048, which the
+// ingredient list's own 2500-wide item column exceeds: held to it, the user's layout of the
+// list would be thrown away at every start.
+constexpr int kMaxIngredientColumnWidth = 5000;
+
+void COptions::ResetIngredientColumns()
+{
+    CColumnSet& set = GetIngredientListColumns();
+    bool widthsValid = set.GetCount() < CColumnSet::kArraySize;
+    for (int i = 0; widthsValid && i < set.GetCount(); ++i)
+        widthsValid = set.GetWidth(i) >= CColumnSet::kMinWidth && set.GetWidth(i) <= kMaxIngredientColumnWidth;
+    const int first = set.GetFieldId(0);
+    if (widthsValid && (first == FIELD_AMOUNT || first == -FIELD_AMOUNT) && set.HasOnlyIngredientColumns())
+        return;
+    set.RemoveAll();
+    AddIngredientListColumns(set, true);
+}
+
+std::string GetOptionsFilePath(const char* fileName)
+{
+    return JoinPath(GetDataFolder(), fileName);
 }
 
 void COptions::AddDefaultColumns()

@@ -286,6 +286,11 @@ public:
     COptions& operator=(const COptions&) = delete;
 
     // CDbItem
+    // The "Options" table's record: type 398, version 1, size 7136, the block, the column sets
+    // with the default recipe among them, in file order; the profile keys and the option files
+    // go with every store and load. A load whose header does not match reads nothing after the
+    // three ints and changes nothing; a short block throws CFileException and changes nothing.
+    // Fields a later version added are given their defaults when a load finds them zero.
     void Serialize(CArchive& ar) override;
     int GetBlockSize() const override { return kBlockSize; }
     int GetType() const override { return TYPE_OPTIONS; }
@@ -331,9 +336,28 @@ public:
     static void RefreshDefaultIngredients(CMaltquillDoc* doc);
     static void RefreshDefaultIngredientsFrom(const CFolder* grainTable);
 
-    // The template recipe copied into every new recipe; null while the recipe kind is not part
-    // of the program.
-    CDbItem* GetDefaultRecipe() { return m_defaultRecipe.get(); }
+    // The template recipe copied into every new recipe.
+    CRecipe* GetDefaultRecipe() { return m_defaultRecipe.get(); }
+    const CRecipe* GetDefaultRecipe() const { return m_defaultRecipe.get(); }
+
+    // ---- persistence ----
+    // The current report template of each item type, section "View" of the profile: written at
+    // every store of the record; read back at every load, a missing key keeping the type's
+    // present choice.
+    static void SaveCurrentTemplates();
+    static void LoadCurrentTemplates();
+    // Writes or reads the two option files of the data folder: "newopts.opts" (the default
+    // grain and extract and the user's report templates) and "newopts14.opts" (the note-list
+    // and ingredient-list columns). Errors are swallowed: a missing or damaged file leaves
+    // what it would have set as it was (or as far as it was read), and a failed write leaves
+    // the old file in place.
+    static void SerializeOptsFiles(bool storing);
+    // Keeps the recipe editor's ingredient-list columns when they are sound (valid widths,
+    // the amount column first, ingredient columns only), else puts back the five defaults.
+    static void ResetIngredientColumns();
+    // Once per record: the unit price and cost columns, added to the lists that lacked them
+    // when prices came in; sets m_priceColumnsAdded.
+    void AddPriceColumns();
 
     // ---- the stored block, in block order (offset in the comment) ----
     // 0, 4: the base's reserved int and Last Modified; 8: unused
@@ -421,9 +445,13 @@ public:
     // ---- beside the block ----
     CImageList m_imageList;
     CColumnSet m_columnSets[CS_COUNT];          // ColumnSetIndex order
-    std::unique_ptr<CDbItem> m_defaultRecipe;   // a recipe record (type 209)
+    std::unique_ptr<CRecipe> m_defaultRecipe;   // never null after construction
 
 private:
+    // The repairs of a block written by an earlier version, each only when its test holds.
+    void UpgradeLoadedBlock();
+    // The user locale's separators and currency format, re-read at every load.
+    void ReadLocaleFormats();
     struct GlobalRecord {};
     explicit COptions(GlobalRecord);
     void Construct(bool global);
@@ -439,3 +467,8 @@ COptions& GetOptions();
 // second option file, not in the record).
 CColumnSet& GetIngredientListColumns();
 CColumnSet& GetNoteColumns();
+
+// The two option files, in the data folder.
+inline constexpr const char* kOptionsFileName = "newopts.opts";
+inline constexpr const char* kColumnsOptionsFileName = "newopts14.opts";
+std::string GetOptionsFilePath(const char* fileName);
