@@ -368,6 +368,10 @@ std::string FormatNumber(double value, bool noGrouping, int decimals, const CNum
 {
     if (decimals < 0)
         decimals = 1;
+    // The text is cut to what the output buffer holds, so more decimals than that cannot show;
+    // a count from a damaged settings file must not make a text of billions of zeros first.
+    if (size_t(decimals) > kFormattedMax)
+        decimals = int(kFormattedMax);
     if (!std::isfinite(value))
         value = 0.0;
     // The six-decimal text first, then rounded half away from zero to the decimals wanted.

@@ -166,6 +166,13 @@ TEST_F(NumericEntryTest, FormatNumberRoundsAndGroups)
     }
     SetSeparators(".", ",");
     EXPECT_LE(FormatNumber(1e300, false, 2).size(), 127u);
+
+    // A decimal count from a damaged settings file (the currency decimals) gives the same cut
+    // text as any count past the buffer, without building the whole text first.
+    const std::string cut = FormatNumber(1.5, true, std::numeric_limits<int>::max());
+    EXPECT_EQ(127u, cut.size());
+    EXPECT_EQ("1.5" + std::string(124, '0'), cut);
+    EXPECT_EQ(cut, FormatNumber(1.5, true, 200));
 }
 
 TEST_F(NumericEntryTest, PercentColourAndNearlyZero)
