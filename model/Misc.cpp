@@ -11,13 +11,10 @@
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
+#include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
 
 namespace {
-
-// The batch size a new record's amount is meant for, until the settings' default recipe can be
-// asked for it: the recipe's own default batch of 5 US gallons.
-constexpr double kFallbackBatchSize = 640.0;
 
 const char* const kTypeNames[] = {nullptr, "Spice", "Fining", "Herb", "Flavor", "Other",
                                   "Water Agent", nullptr};
@@ -88,7 +85,8 @@ const bool kRegistered = RegisterItemType(TYPE_MISC, []() -> CDbItem* { return n
 
 CMisc::CMisc()
 {
-    m_batchSize = kFallbackBatchSize;
+    // A new amount is meant for the batch of the settings' default recipe.
+    m_batchSize = GetDefaultRecipeBatchSize();
     CopyToCharArray(m_name, "Misc");
 }
 

@@ -7,13 +7,10 @@
 #include "model/TagTable.h"
 #include "model/Units.h"
 #include "platform/Text1252.h"
+#include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
 
 namespace {
-
-// The batch size a new profile's amount of water starts from, until the settings' default
-// recipe can be asked for it: the recipe's own default batch of 5 US gallons.
-constexpr double kFallbackBatchSize = 640.0;
 
 constexpr ColumnDef kWaterColumns[] = {
     {150, 1300}, {350, 800}, {344, 900}, {345, 900}, {346, 900}, {347, 900},
@@ -42,7 +39,8 @@ const bool kRegistered = RegisterItemType(TYPE_WATER, []() -> CDbItem* { return 
 
 CWater::CWater()
 {
-    m_amount = kFallbackBatchSize;
+    // A new profile holds the water of the settings' default recipe's batch.
+    m_amount = GetDefaultRecipeBatchSize();
     CopyToCharArray(m_name, "Local Water");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
+#include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
 
 namespace {
@@ -525,4 +526,17 @@ TEST(MiscPages, TipHtmlPriceAndFactory)
     EXPECT_EQ(made->GetFieldText(150, 0), "Misc");
     EXPECT_FALSE(m.IsNumericField(366));
     EXPECT_TRUE(m.IsNumericField(284));
+}
+
+TEST(MiscDefaults, AmountIsMeantForTheDefaultRecipesBatch)
+{
+    CRecipe* recipe = GetDefaultRecipe();
+    ASSERT_NE(recipe, nullptr);
+    const double saved = recipe->m_batchSize;
+    recipe->m_batchSize = 800;  // a 25 litre brewer's template, say
+    CMisc made;
+    std::unique_ptr<CDbItem> fromFactory(CreateItemOfType(TYPE_MISC));
+    recipe->m_batchSize = saved;
+    EXPECT_DOUBLE_EQ(made.m_batchSize, 800);
+    EXPECT_DOUBLE_EQ(static_cast<CMisc*>(fromFactory.get())->m_batchSize, 800);
 }

@@ -13,6 +13,7 @@
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
+#include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
 
 namespace {
@@ -146,6 +147,16 @@ TEST(WaterFields, DefaultsAndTextsInEnglishAndMetricUnits)
                      0);
     EXPECT_DOUBLE_EQ(fresh->m_amount, 640);
     EXPECT_EQ(fresh->GetBlockSize(), 556);
+    // The amount of water follows the batch of the settings' default recipe.
+    {
+        CRecipe* recipe = GetDefaultRecipe();
+        ASSERT_NE(recipe, nullptr);
+        const double saved = recipe->m_batchSize;
+        recipe->m_batchSize = 800;
+        const CWater bigger;
+        recipe->m_batchSize = saved;
+        EXPECT_DOUBLE_EQ(bigger.m_amount, 800);
+    }
 
     const struct { int id; int flags; const char* english; const char* metric; } cases[] = {
         {150, 0, "Burton", "Burton"},
