@@ -54,6 +54,12 @@ void CColumnSet::RemoveColumn(int index)
     for (int i = index; i < m_count; ++i)
         m_sortKeys[i] = m_sortKeys[i + 1];
     --m_count;
+    // Keep the list sorted by the same column. A sort index left past the last column would make
+    // the stored set invalid, and the next start would throw away the user's whole layout.
+    if (m_sortIndex > index)
+        --m_sortIndex;
+    else if (m_sortIndex == index || m_sortIndex >= m_count)
+        m_sortIndex = 0;
 }
 
 void CColumnSet::RemoveAll()

@@ -20,26 +20,35 @@ void (*g_writeBrewSheetHook)(CDbItem* recipe, CReportWriter* writer) = nullptr;
 namespace {
 constexpr size_t kMaxTemplateBytes = 16 * 1024 * 1024;
 
-// Restores the settings' decimal separator when a BeerXML expansion ends, however it ends.
-class DecimalPointScope {
+// BeerXML numbers are written with "." and no grouping whatever the display separators are:
+// the settings' separators are switched for the expansion and restored however it ends.
+class BeerXmlNumberScope {
 public:
-    explicit DecimalPointScope(bool active) : m_active(active)
+    explicit BeerXmlNumberScope(bool active) : m_active(active)
     {
         if (!m_active)
             return;
         COptions& o = GetOptions();
-        std::memcpy(m_saved, o.m_decimalSeparator, sizeof m_saved);
+        std::memcpy(m_decimal, o.m_decimalSeparator, sizeof m_decimal);
+        std::memcpy(m_thousands, o.m_thousandsSeparator, sizeof m_thousands);
         CopyToCharArray(o.m_decimalSeparator, ".");
+        CopyToCharArray(o.m_thousandsSeparator, "");
     }
-    ~DecimalPointScope()
+    ~BeerXmlNumberScope()
     {
-        if (m_active)
-            std::memcpy(GetOptions().m_decimalSeparator, m_saved, sizeof m_saved);
+        if (!m_active)
+            return;
+        COptions& o = GetOptions();
+        std::memcpy(o.m_decimalSeparator, m_decimal, sizeof m_decimal);
+        std::memcpy(o.m_thousandsSeparator, m_thousands, sizeof m_thousands);
     }
+    BeerXmlNumberScope(const BeerXmlNumberScope&) = delete;
+    BeerXmlNumberScope& operator=(const BeerXmlNumberScope&) = delete;
 
 private:
     bool m_active;
-    char m_saved[sizeof(COptions::m_decimalSeparator)] = {};
+    char m_decimal[sizeof(COptions::m_decimalSeparator)] = {};
+    char m_thousands[sizeof(COptions::m_thousandsSeparator)] = {};
 };
 }  // namespace
 
@@ -57,7 +66,7 @@ int CDbItem::WriteReport(CReportWriter* writer, int flags, const CReportTemplate
         opened = ReadTextFileBounded(path, kMaxTemplateBytes, text);
     }
     if (opened) {
-        DecimalPointScope scope((effective & RW_BEERXML) != 0);
+        BeerXmlNumberScope scope((effective & RW_BEERXML) != 0);
         writer->ExpandTemplate(text, this, effective);
         return 1;
     }

@@ -97,6 +97,11 @@ TEST(ColumnSet, SortDirection)
     s.RemoveColumn(0);
     EXPECT_EQ(216, s.GetFieldId(1));
     EXPECT_EQ((std::vector<int>{152, -216}), Keys(s));
+    EXPECT_EQ(216, s.GetSortColumnId()) << "the sort index follows its column";
+    EXPECT_FALSE(s.IsSortAscending());
+    s.RemoveColumn(1);  // the sort column itself goes: the first column sorts
+    EXPECT_EQ(0, s.GetSortIndex());
+    EXPECT_TRUE(s.IsValid());
 
     // A sort column without a key sorts ascending and toggling changes nothing.
     CColumnSet t;
