@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/Document.h"
 #include "model/Folder.h"
 #include "model/Grain.h"
 #include "model/ReportTemplate.h"
@@ -537,10 +538,8 @@ CGrain* COptions::GetDefaultExtract()
 
 void COptions::RefreshDefaultIngredients(CMaltquillDoc* doc)
 {
-    if (!doc)
-        return;
-    // The document's grain table is handed to RefreshDefaultIngredientsFrom by the document
-    // once it keeps its tables.
+    if (doc)
+        RefreshDefaultIngredientsFrom(doc->GetTable(TYPE_GRAIN));
 }
 
 void COptions::RefreshDefaultIngredientsFrom(const CFolder* grainTable)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Document.h"
 #include "model/Grain.h"
 #include "model/Options.h"
 #include "model/OptionsBackup.h"
@@ -635,6 +636,20 @@ TEST_F(OptionsPersistence, DefaultsFollowTheGlobalDefaultRecipe)
 
     global->m_batchSize = savedBatch;
     GetOptions().m_bitterness.m_method = savedMethod;
+}
+
+TEST_F(OptionsPersistence, DefaultIngredientsComeFromTheDocumentsGrainTable)
+{
+    CMaltquillDoc doc;
+    auto* malt = new CGrain;
+    malt->SetName("Pale Malt (2 Row) US");
+    malt->m_yield = 80;
+    doc.GetTable(TYPE_GRAIN)->Add(malt);
+    COptions::RefreshDefaultIngredients(&doc);
+    EXPECT_EQ(ReadCharArray(COptions::GetDefaultGrain()->m_name), "Pale Malt (2 Row) US");
+    EXPECT_DOUBLE_EQ(COptions::GetDefaultGrain()->m_yield, 80);
+    EXPECT_EQ(COptions::GetDefaultGrain()->m_attention, 0);
+    EXPECT_EQ(ReadCharArray(COptions::GetDefaultExtract()->m_name), "Light Extract");  // none there
 }
 
 // ---- the options sheet's backup ----
