@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/DbItem.h"
@@ -81,9 +82,12 @@ public:
     bool WouldTakeOutOfTables(const CDbItem* record, bool undoing) const;
     // Whether the action holds a pointer to any of the records (m_pItem, m_pSpare, m_pTable,
     // m_pDestFolder or a listed record).
-    bool RefersToAny(const std::vector<const CDbItem*>& records) const;
-    // The records that die with the action as it stands (owned and in no table).
-    void CollectOwnedRecords(std::vector<const CDbItem*>& out) const;
+    bool RefersToAny(const std::unordered_set<const CDbItem*>& records) const;
+    // The action being performed or undone right now (a purge never deletes it), or null.
+    static CUndoAction* GetRunningAction();
+    // The records that die with the action as it stands (owned and in no table), with
+    // everything inside them.
+    void CollectOwnedRecords(std::unordered_set<const CDbItem*>& out) const;
 
     // Conversion of m_items into shopping entries added to (or subtracted from) destination.
     void AddToShoppingList(CFolder* source, CFolder* destination, CMaltquillDoc* doc, bool add);
@@ -112,6 +116,7 @@ public:
     int m_nKind = 0;
     CFolder m_items;                      // the records; m_ownsItems: whether the action owns them
     std::vector<double> m_savedAmounts;   // Round Up: the old amount of each listed record
+    bool m_hasSavedAmounts = false;
 
     // Move/Copy and Paste: whether the records are turned into shopping entries instead of
     // being placed (decided once, when the action is set up).
@@ -126,10 +131,19 @@ private:
     void RefreshTreeIfFolder(CMaltquillDoc* doc, bool hadFolder);
     void LeaveHistory(CMaltquillDoc* doc, CDbItem* record);
     void UndoMoveBack(CMaltquillDoc* doc);
-    CFolder* m_pRecipeSource = nullptr;   // recipe inventory: the folder of the recipes
 };
 
 // Whether a record may be placed in the destination: into the recycle bin anything goes,
 // otherwise its type must be the destination's content type, or it is a folder going into a
 // recipe table; never a folder into itself or one of its own sub-folders.
 bool MayGoInto(const CDbItem* record, const CFolder* destination);
+// Records arriving from outside the tables (clipboard, import, duplicate) must fit where they
+// go: drops (deleting, when the list owns them) every record that does not fit the
+// destination, and every record inside a listed folder that does not fit that folder. Returns
+// how many were dropped.
+int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination);
+
+// Removes and deletes every undo and redo action that refers to the record or folder (or to
+// anything inside the folder), and then every action that refers to the records those actions
+// owned, since they die with them. The action being performed or undone is never removed.
+void PurgeUndoForRecords(CMaltquillDoc* doc, CDbItem* itemOrFolder);
