@@ -1,7 +1,6 @@
 #include "model/Grain.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "model/ExtractSubstitutes.h"
@@ -90,20 +89,17 @@ double HopReferenceWeight(double extractWeight)
 
 // An amount in ounces as whole pounds and the ounces left over. The total is first rounded to
 // the tenth of an ounce that is shown, so 31.97 oz reads "2 lbs" and never "1 lbs 16.0 oz".
+// A damaged amount (not a number) reads as 0, as every other number text does.
 std::string PoundsOuncesText(double ounces)
 {
-    double total = std::round(ounces * 10.0) / 10.0;
+    double total = std::isfinite(ounces) ? std::round(ounces * 10.0) / 10.0 : 0.0;
     double wholePounds = std::trunc(total / 16.0);
     double rest = total - wholePounds * 16.0;
     if (wholePounds <= 0) return FormatNumber(total, true, 1) + " oz";
-    char buf[64];
-    int pounds = int(std::fmin(wholePounds, 2.0e9));
-    if (rest > 0.05) {
-        std::snprintf(buf, sizeof buf, "%d lbs ", pounds);
-        return buf + FormatNumber(rest, true, 1) + " oz";
-    }
-    std::snprintf(buf, sizeof buf, "%d lbs", pounds);
-    return buf;
+    // The whole pounds as a whole number of any size (an int would overflow past 2^31).
+    const std::string pounds = FormatNumber(wholePounds, true, 0);
+    if (rest > 0.05) return pounds + " lbs " + FormatNumber(rest, true, 1) + " oz";
+    return pounds + " lbs";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,6 +305,9 @@ TEST_F(GrainTest, PoundsAndOunces)
         {24, 0, "1 lbs 8.0 oz"}, {16, 0, "1 lbs"},    {8, 0, "8.0 oz"},  {24, 1, "1.50"},
         {31.97, 0, "2 lbs"},     {15.97, 0, "1 lbs"}, {15.94, 0, "15.9 oz"},
         {16.06, 0, "1 lbs 0.1 oz"}, {0, 0, "0.0 oz"},
+        // Whole pounds of any size, and a damaged amount reads 0 as every number text does.
+        {1.0e12, 0, "62500000000 lbs"}, {16.0e10 + 8, 0, "10000000000 lbs 8.0 oz"},
+        {std::numeric_limits<double>::quiet_NaN(), 0, "0.0 oz"},
     };
     for (const auto& c : cases) {
         CGrain g;

@@ -11,9 +11,12 @@
 #include "model/Formulas.h"
 #include "model/Hops.h"
 #include "model/Options.h"
+#include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
+#include "platform/DataPaths.h"
+#include "platform/FileUtil.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
 
@@ -353,6 +356,26 @@ TEST_F(HopsTest, ReadsBeerXmlInStoredUnits)
     EXPECT_TRUE(h.WriteTemplateField(&w, "TIME", 0));
     EXPECT_EQ("20160,00", w.Buffer());
     EXPECT_FALSE(h.WriteTemplateField(&w, "YIELD", 0));
+}
+
+// A BeerXML export is a template expansion: its numbers carry a point whatever the display
+// separators are, and the display settings are back afterwards.
+TEST_F(HopsTest, BeerXmlExportWritesPoints)
+{
+    SetMetric();
+    CHops h = MakeCascade();
+    h.m_amount = 2;
+    CReportTemplate xml;
+    xml.path = JoinPath(GetDataFolder(), "hop-export-test.xml");
+    xml.flags = TEMPLATE_BEERXML;
+    xml.type = TYPE_HOPS;
+    ASSERT_TRUE(WriteFileAtomic(xml.path, std::string("<HOP><ALPHA>$ALPHA</ALPHA><AMOUNT>$AMOUNT"
+                                                      "</AMOUNT><HSI>$HSI</HSI></HOP>")));
+    CReportWriter w;
+    EXPECT_EQ(1, h.WriteReport(&w, RW_BEERXML, &xml));
+    EXPECT_EQ("<HOP><ALPHA>5.50</ALPHA><AMOUNT>0.0566990</AMOUNT><HSI>50.0</HSI></HOP>", w.Buffer());
+    EXPECT_EQ(",", ReadCharArray(GetOptions().m_decimalSeparator));
+    EXPECT_EQ("5,50 %", h.GetFieldText(148, 0));
 }
 
 TEST_F(HopsTest, EqualityMatchMergeAndSorting)
