@@ -11,7 +11,12 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/maltquill-xvfb.XXXXXX") || exit 1
 xvfb_pid=
+child_pid=
 cleanup() {
+    if [[ -n $child_pid ]]; then
+        kill "$child_pid" 2>/dev/null
+        wait "$child_pid" 2>/dev/null
+    fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -52,5 +57,11 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-DISPLAY=":$display" GDK_BACKEND=x11 "$@"
-exit $?
+# The command runs in the background so that a signal to this script (a test timeout) is acted
+# on at once: the command and the server end with it.
+DISPLAY=":$display" GDK_BACKEND=x11 "$@" &
+child_pid=$!
+wait "$child_pid"
+rc=$?
+child_pid=
+exit "$rc"
