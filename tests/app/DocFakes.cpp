@@ -11,79 +11,94 @@
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
 
-void FakeShellHost::Log(const std::string& event) {
+void FakeShellHost::Log(const std::string& event)
+{
     if (m_log) m_log->push_back(event);
 }
 
-void FakeShellHost::PostCommand(int id) {
+void FakeShellHost::PostCommand(int id)
+{
     m_posted.push_back(id);
     m_commands.push_back(id);
     Log("post " + std::to_string(id));
 }
 
-void FakeShellHost::SendCommand(int id) {
+void FakeShellHost::SendCommand(int id)
+{
     m_sent.push_back(id);
     m_commands.push_back(id);
     Log("send " + std::to_string(id));
 }
 
-void FakeShellHost::RemoveFromHistory(CDbItem* itemOrFolder) {
+void FakeShellHost::RemoveFromHistory(CDbItem* itemOrFolder)
+{
     m_removedFromHistory.push_back(itemOrFolder);
     Log("history");
 }
 
-void FakeShellHost::FillFolderNodes(CFolder* recipeTable) {
+void FakeShellHost::FillFolderNodes(CFolder* recipeTable)
+{
     m_filledFolders.push_back(recipeTable);
     Log("fill");
 }
 
-void FakeShellHost::UpdateDocumentNode(CFolder* scratchPad, bool shown) {
+void FakeShellHost::UpdateDocumentNode(CFolder* scratchPad, bool shown)
+{
     m_documentNodes.emplace_back(scratchPad, shown);
     Log(shown ? "docnode shown" : "docnode hidden");
 }
 
-void FakeShellHost::SaveActiveViewState() {
+void FakeShellHost::SaveActiveViewState()
+{
     ++m_viewStateSaves;
     Log("viewstate");
 }
 
-void FakeShellHost::BringToFront() {
+void FakeShellHost::BringToFront()
+{
     ++m_broughtToFront;
     Log("front");
 }
 
-void FakeShellHost::AddToRecentDocuments(const std::string& path) {
+void FakeShellHost::AddToRecentDocuments(const std::string& path)
+{
     m_recentDocuments.push_back(path);
     Log("recent " + path);
 }
 
-FakeDocDialogs::~FakeDocDialogs() {
+FakeDocDialogs::~FakeDocDialogs()
+{
     for (const Step& s : m_steps)
         ADD_FAILURE() << "scripted " << (s.recover ? "Recover Table" : "New Table Type")
                       << " dialog never shown";
 }
 
-FakeDocDialogs& FakeDocDialogs::ExpectNewTableType(int type) {
+FakeDocDialogs& FakeDocDialogs::ExpectNewTableType(int type)
+{
     m_steps.push_back({false, true, type, 0});
     return *this;
 }
 
-FakeDocDialogs& FakeDocDialogs::ExpectNewTableTypeCancel() {
+FakeDocDialogs& FakeDocDialogs::ExpectNewTableTypeCancel()
+{
     m_steps.push_back({false, false, 0, 0});
     return *this;
 }
 
-FakeDocDialogs& FakeDocDialogs::ExpectRecoverTable(int type, int copy) {
+FakeDocDialogs& FakeDocDialogs::ExpectRecoverTable(int type, int copy)
+{
     m_steps.push_back({true, true, type, copy});
     return *this;
 }
 
-FakeDocDialogs& FakeDocDialogs::ExpectRecoverTableCancel() {
+FakeDocDialogs& FakeDocDialogs::ExpectRecoverTableCancel()
+{
     m_steps.push_back({true, false, 0, 0});
     return *this;
 }
 
-bool FakeDocDialogs::ChooseNewTableType(int& type) {
+bool FakeDocDialogs::ChooseNewTableType(int& type)
+{
     m_newTableTypeOffered.push_back(type);
     if (m_log) m_log->push_back("dialog newtabletype");
     if (m_steps.empty() || m_steps.front().recover) {
@@ -96,7 +111,8 @@ bool FakeDocDialogs::ChooseNewTableType(int& type) {
     return s.ok;
 }
 
-bool FakeDocDialogs::ChooseRecoverTable(int& type, int& copy) {
+bool FakeDocDialogs::ChooseRecoverTable(int& type, int& copy)
+{
     if (m_log) m_log->push_back("dialog recovertable");
     if (m_steps.empty() || !m_steps.front().recover) {
         ADD_FAILURE() << "unexpected Recover Table dialog";
@@ -111,11 +127,13 @@ bool FakeDocDialogs::ChooseRecoverTable(int& type, int& copy) {
     return s.ok;
 }
 
-bool FakeClipboard::Has(const std::string& format) const {
+bool FakeClipboard::Has(const std::string& format) const
+{
     return m_data.count(format) != 0;
 }
 
-bool FakeClipboard::Set(const std::string& format, const std::vector<uint8_t>& bytes) {
+bool FakeClipboard::Set(const std::string& format, const std::vector<uint8_t>& bytes)
+{
     if (m_log) m_log->push_back("clipboard set " + format);
     if (!m_canOpen) return false;
     ++m_sets;
@@ -123,7 +141,8 @@ bool FakeClipboard::Set(const std::string& format, const std::vector<uint8_t>& b
     return true;
 }
 
-bool FakeClipboard::Get(const std::string& format, std::vector<uint8_t>& bytes) const {
+bool FakeClipboard::Get(const std::string& format, std::vector<uint8_t>& bytes) const
+{
     if (m_log) m_log->push_back("clipboard get " + format);
     if (!m_canOpen) return false;
     auto it = m_data.find(format);
@@ -132,7 +151,8 @@ bool FakeClipboard::Get(const std::string& format, std::vector<uint8_t>& bytes) 
     return true;
 }
 
-void FakeObserver::OnUpdate(int hint, CUndoAction* action) {
+void FakeObserver::OnUpdate(int hint, CUndoAction* action)
+{
     m_hints.push_back(hint);
     m_actions.push_back(action);
     if (m_log) m_log->push_back("update " + std::to_string(hint));
