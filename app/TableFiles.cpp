@@ -139,7 +139,6 @@ int CMaltquillDoc::LoadAllTables()
         PostToFrame(ID_SETUP_WIZARD);
     }
     COptions::RefreshDefaultIngredients(this);
-    COptions::RefreshDefaultIngredientsFrom(&m_grainTable);
     PostToFrame(ID_STYLE_GUIDE_OFFER);
     return 1;
 }
