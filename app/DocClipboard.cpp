@@ -88,9 +88,11 @@ void CMaltquillDoc::PasteFromClipboard(CFolder* target)
 
     CArchive ar = CArchive::ForLoading(std::move(data));
     const int type = ar.ReadInt32();
+    // Records copied from the recycle bin may go anywhere: those of the target's kind are
+    // picked out below.
     if (!target || !IsTableType(type) ||
-        (type != target->m_contentType && target->m_contentType != TYPE_RECYCLE &&
-         target->m_contentType != TYPE_SHOPPING)) {
+        (type != target->m_contentType && type != TYPE_RECYCLE &&
+         target->m_contentType != TYPE_RECYCLE && target->m_contentType != TYPE_SHOPPING)) {
         AfxMessageBox("No data of this type available to paste from clipboard.", MB_OK);
         return;
     }
