@@ -423,3 +423,10 @@ void CMaltquillDoc::OnRecoverTable()
     table->SetModified(1);
     UpdateAllViews(HINT_ALL, nullptr);
 }
+
+// Defined with the document: the settings record must not reach up into the document's layer.
+void COptions::RefreshDefaultIngredients(CMaltquillDoc* doc)
+{
+    if (doc)
+        RefreshDefaultIngredientsFrom(doc->GetTable(TYPE_GRAIN));
+}

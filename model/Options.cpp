@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/Document.h"
 #include "model/Folder.h"
 #include "model/Grain.h"
 #include "model/ReportTemplate.h"
@@ -534,12 +533,6 @@ CGrain* COptions::GetDefaultExtract()
     GetOptions();
     MakeDefaultIngredients();
     return Module().defaultExtract.get();
-}
-
-void COptions::RefreshDefaultIngredients(CMaltquillDoc* doc)
-{
-    if (doc)
-        RefreshDefaultIngredientsFrom(doc->GetTable(TYPE_GRAIN));
 }
 
 void COptions::RefreshDefaultIngredientsFrom(const CFolder* grainTable)
