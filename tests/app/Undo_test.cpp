@@ -372,6 +372,31 @@ std::vector<KindCase> Cases()
         },
         {"hops", "recycle"}});
 
+    cases.push_back({"records not in the named source stay where they are",
+        [](World& w) {
+            w.doc.m_scratchPad.m_contentType = TYPE_HOPS;
+            w.r["h"] = NewHops("Elsewhere");
+            w.doc.m_scratchPad.Add(w.r["h"]);
+        },
+        [](World& w) {
+            auto list = Sel({w.r["h"]});
+            w.doc.DoMoveOrCopyItems(&w.doc.m_hopsTable, &w.doc.m_recycleBin, TYPE_HOPS, list.get(), false);
+            EXPECT_TRUE(w.LastUndo()->m_items.IsEmpty());
+            w.doc.DoDeleteItems(&w.doc.m_hopsTable, TYPE_HOPS, list.get(), DELETE_NORMAL);
+            EXPECT_TRUE(w.LastUndo()->m_items.IsEmpty());
+            // Only one action is checked below; the first one is not needed any more.
+            w.doc.m_undoList.RemoveAt(0);
+        },
+        [](World& w) {
+            EXPECT_EQ(w.doc.m_scratchPad.GetAt(0), w.r["h"]);
+            EXPECT_TRUE(w.doc.m_recycleBin.IsEmpty());
+        },
+        [](World& w) {
+            EXPECT_EQ(w.doc.m_scratchPad.GetAt(0), w.r["h"]);
+            EXPECT_TRUE(w.doc.m_hopsTable.IsEmpty());
+        },
+        {"hops", "recycle"}});
+
     cases.push_back({"copy caller's clones into another folder",
         [](World& w) {
             w.doc.m_scratchPad.m_contentType = TYPE_GRAIN;
