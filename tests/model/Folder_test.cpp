@@ -266,6 +266,7 @@ TEST(Folder, TreeStoresAndReloadsByteForByte)
     EXPECT_FALSE(root->IsModified());
 
     CFolder back;
+    back.m_ownsItems = 1;
     CArchive in = CArchive::ForLoading(bytes);
     back.Serialize(in);
     EXPECT_EQ(in.Remaining(), 0u);
@@ -291,6 +292,7 @@ TEST(Folder, EveryTruncationFailsCleanly)
     const std::vector<uint8_t> bytes = Store(*root);
     for (size_t n = 0; n < bytes.size(); ++n) {
         CFolder f;
+        f.m_ownsItems = 1;
         CArchive in = CArchive::ForLoading({bytes.begin(), bytes.begin() + long(n)});
         bool failed = false;
         try {
@@ -323,6 +325,7 @@ TEST(Folder, DamagedArchivesFailWithTheFileException)
         ar.WriteInt32(4242);
         ar.WriteInt32(4242);
         CFolder f;
+        f.m_ownsItems = 1;
         CArchive in = CArchive::ForLoading(ar.TakeBuffer());
         EXPECT_THROW(f.Serialize(in), CFileException);
         EXPECT_EQ(f.GetCount(), 0);
@@ -330,6 +333,7 @@ TEST(Folder, DamagedArchivesFailWithTheFileException)
     {   // a count far beyond the data
         CArchive ar = header(1, 0x7FFFFFFF);
         CFolder f;
+        f.m_ownsItems = 1;
         CArchive in = CArchive::ForLoading(ar.TakeBuffer());
         EXPECT_THROW(f.Serialize(in), CFileException);
     }
@@ -340,6 +344,7 @@ TEST(Folder, DamagedArchivesFailWithTheFileException)
         const uint8_t huge[] = {255, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
         ar.Write(huge, sizeof huge);
         CFolder f;
+        f.m_ownsItems = 1;
         CArchive in = CArchive::ForLoading(ar.TakeBuffer());
         EXPECT_THROW(f.Serialize(in), CArchiveException);
     }
@@ -352,6 +357,7 @@ TEST(Folder, DamagedArchivesFailWithTheFileException)
         }
         ar.WriteInt32(0);
         CFolder f;
+        f.m_ownsItems = 1;
         CArchive in = CArchive::ForLoading(ar.TakeBuffer());
         EXPECT_THROW(f.Serialize(in), CFileException);
     }
