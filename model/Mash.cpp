@@ -749,9 +749,11 @@ int CMashProfile::MatchScore(const CDbItem* other) const
     return score;
 }
 
-bool CMashProfile::ContainsText(const std::string& text, bool matchCase, bool withNotes) const
+bool CMashProfile::ContainsText(const std::string& text, bool matchCase, bool) const
 {
-    if (CDbItem::ContainsText(text, matchCase, withNotes))
+    // The profile's own notes are always part of its search, whoever asks (a recipe searches
+    // its mash without notes); its steps have none.
+    if (CDbItem::ContainsText(text, matchCase, true))
         return true;
     for (CDbItem* step : m_steps->Items())
         if (step && step->ContainsText(text, matchCase, false))

@@ -67,13 +67,15 @@ protected:
     void SetUp() override
     {
         m_saved = GetOptions().GetBlockBytes();
+        m_savedHook = g_defaultTunVolumeHook;
         ApplyUnitPreset(GetOptions(), UNIT_PRESET_US);
         UseSeparators(".", ",");
     }
+    // The hook is the recipe kind's when it is linked in: later tests must find it again.
     void TearDown() override
     {
         GetOptions().SetBlockBytes(m_saved);
-        g_defaultTunVolumeHook = nullptr;
+        g_defaultTunVolumeHook = m_savedHook;
     }
     static void UseSeparators(const char* decimal, const char* thousands)
     {
@@ -82,6 +84,7 @@ protected:
     }
 
     std::vector<uint8_t> m_saved;
+    double (*m_savedHook)() = nullptr;
 };
 
 CMashStep* NewStep(int type, double amount, double temp)
@@ -255,6 +258,7 @@ TEST_F(MashTest, LoadRepairsProfilesFromEarlierVersions)
     AppendRecord(bytes, TYPE_MASH, block);
     Append32(bytes, 0);
 
+    g_defaultTunVolumeHook = nullptr;  // no recipe kind: a new equipment profile's tun
     CMashProfile plain;
     Load(plain, bytes);
     EXPECT_DOUBLE_EQ(plain.m_tunSpecificHeat, 0.12);
@@ -739,8 +743,10 @@ TEST_F(MashTest, SearchTipAndPage)
 
     EXPECT_TRUE(profile.ContainsText("saccharification", false, false));
     EXPECT_FALSE(profile.ContainsText("saccharification", true, false));
-    EXPECT_FALSE(profile.ContainsText("soft", false, false));
+    // The profile's own notes are searched whether or not the caller asks for notes.
+    EXPECT_TRUE(profile.ContainsText("soft", false, false));
     EXPECT_TRUE(profile.ContainsText("soft", false, true));
+    EXPECT_FALSE(profile.ContainsText("hard water", false, true));
 
     std::string tip;
     EXPECT_TRUE(profile.GetTipText(tip));
