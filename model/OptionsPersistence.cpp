@@ -96,13 +96,16 @@ void LoadOptionFiles()
     if (OpenOptionFile(kColumnsOptionsFileName, ar)) {
         try {
             // A column set empties itself before it reads; each is read aside and taken only
-            // when it was read whole.
+            // when it was read whole and is sound (a set that reports itself damaged, with too
+            // many columns or a sort column outside them, leaves the present one in place).
             CColumnSet notes;
             notes.Serialize(*ar);
-            GetNoteColumns() = notes;
+            if (notes.IsValid())
+                GetNoteColumns() = notes;
             CColumnSet ingredients;
             ingredients.Serialize(*ar);
-            GetIngredientListColumns() = ingredients;
+            if (ingredients.IsValid())
+                GetIngredientListColumns() = ingredients;
         } catch (const CArchiveException&) {
         } catch (const CFileException&) {
         }
@@ -228,7 +231,9 @@ void COptions::Serialize(CArchive& ar)
         UpgradeLoadedBlock();
 
         // The column sets and the default recipe are read aside and taken together, so that a
-        // record cut short in them leaves the present ones whole rather than half read.
+        // record cut short in them leaves the present ones whole rather than half read. A set
+        // that reports itself damaged is not taken: its list keeps the present columns (the
+        // defaults, at start-up) instead of a layout made of whatever the damage left.
         auto sets = std::make_unique<CColumnSet[]>(CS_COUNT);
         auto recipe = std::make_unique<CRecipe>();
         for (int slot : kFileOrder) {
@@ -238,7 +243,8 @@ void COptions::Serialize(CArchive& ar)
                 sets[slot].Serialize(ar);
         }
         for (int i = 0; i < CS_COUNT; ++i)
-            m_columnSets[i] = sets[i];
+            if (sets[i].IsValid())
+                m_columnSets[i] = sets[i];
         if (m_defaultRecipe)
             m_defaultRecipe->CopyFrom(recipe.get());  // callers may hold the template recipe
         else

@@ -546,6 +546,81 @@ TEST_F(OptionsPersistence, MissingOrDamagedColumnFileLeavesSoundIngredientColumn
     }
 }
 
+// A stored set that reports itself damaged (more columns than a set holds, or a sort column
+// outside its columns) is read past but not taken, in the record as in the column file; what
+// follows it is still read.
+TEST_F(OptionsPersistence, DamagedStoredColumnSetKeepsThePresentColumns)
+{
+    std::vector<int> manyIds, manyWidths;
+    for (int i = 0; i < 70; ++i) {
+        manyIds.push_back(FIELD_NAME);
+        manyWidths.push_back(900);
+    }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> set;
+    };
+    const Case cases[] = {
+        {"70 columns", ColumnSetBytes(manyIds, manyWidths, 0)},
+        {"sort column past the last", ColumnSetBytes({150, 152}, {1500, 800}, 5)},
+        {"negative sort column", ColumnSetBytes({150, 152}, {1500, 800}, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The settings record with a damaged hops set.
+        COptions source;
+        source.ColumnSetAt(CS_GRAIN).SetWidth(0, 1777);  // the set after the hops set
+        source.GetDefaultRecipe()->m_batchSize = 768;
+        CArchive ar = CArchive::ForStoring();
+        for (int32_t v : {398, 1, 7136})
+            ar.WriteInt32(v);
+        const std::vector<uint8_t> block = source.GetBlockBytes();
+        ar.Write(block.data(), block.size());
+        const int order[] = {CS_WATER,    CS_MISC,          CS_HOPS,       CS_GRAIN, CS_STYLE,     CS_RECIPE_INGREDIENTS,
+                             CS_RECIPE,   CS_YEAST,         CS_RECYCLE,    CS_SHOPPING, CS_MASH_PROFILES, CS_MASH_STEPS,
+                             -1,          CS_EQUIPMENT,     CS_INVENTORY};
+        for (int slot : order) {
+            if (slot == CS_HOPS)
+                ar.Write(c.set.data(), c.set.size());
+            else if (slot < 0)
+                source.GetDefaultRecipe()->Serialize(ar);
+            else
+                source.ColumnSetAt(ColumnSetIndex(slot)).Serialize(ar);
+        }
+        COptions o;
+        const std::vector<int> hopsBefore = Ids(o.ColumnSetAt(CS_HOPS));
+        Load(o, ar.TakeBuffer());
+        EXPECT_EQ(Ids(o.ColumnSetAt(CS_HOPS)), hopsBefore);
+        EXPECT_TRUE(o.ColumnSetAt(CS_HOPS).IsValid());
+        EXPECT_EQ(o.ColumnSetAt(CS_GRAIN).GetWidth(0), 1777);
+        EXPECT_DOUBLE_EQ(o.GetDefaultRecipe()->m_batchSize, 768);
+
+        // The column file: a damaged note set leaves the note columns, the ingredient set
+        // after it is taken.
+        GetNoteColumns() = m_notes;
+        GetIngredientListColumns() = m_ingredients;
+        WriteFile(kColumnsOptionsFileName, Concat(c.set, ColumnSetBytes({284, 151}, {700, 2000}, 1)));
+        COptions::SerializeOptsFiles(false);
+        EXPECT_EQ(Ids(GetNoteColumns()), Ids(m_notes));
+        EXPECT_TRUE(GetNoteColumns().IsValid());
+        EXPECT_EQ(Ids(GetIngredientListColumns()), (std::vector<int>{284, 151}));
+        EXPECT_EQ(GetIngredientListColumns().GetWidth(0), 700);
+
+    }
+
+    // A damaged ingredient set made only of ingredient columns is not taken either.
+    std::vector<int> amounts(70, FIELD_AMOUNT);
+    for (const std::vector<uint8_t>& damaged :
+         {ColumnSetBytes(amounts, manyWidths, 0), ColumnSetBytes({284, 151}, {700, 2000}, 2)}) {
+        GetIngredientListColumns() = m_ingredients;
+        WriteFile(kColumnsOptionsFileName, Concat(ColumnSetBytes({150}, {1500}, 0), damaged));
+        COptions::SerializeOptsFiles(false);
+        EXPECT_EQ(Ids(GetIngredientListColumns()), Ids(m_ingredients));
+        EXPECT_TRUE(GetIngredientListColumns().IsValid());
+        EXPECT_EQ(Ids(GetNoteColumns()), std::vector<int>{150});
+    }
+}
+
 TEST_F(OptionsPersistence, DamagedFirstOptionFileKeepsWhatItDidNotReach)
 {
     CGrain grain;
