@@ -670,6 +670,10 @@ void COptions::SetDefaults()
     const UserLocaleNumbers locale = ReadUserLocaleNumbers();
     CopyToCharArray(m_decimalSeparator, locale.decimalSeparator.substr(0, 19));
     CopyToCharArray(m_thousandsSeparator, locale.thousandsSeparator.substr(0, 19));
+    // Prices too: a first run has no stored settings to read them from, and would show prices
+    // without a currency symbol and with no decimals until the next start.
+    CopyToCharArray(m_currencySymbol, locale.currencySymbol);
+    m_currencyDecimals = locale.currencyDigits < 2 ? 2 : locale.currencyDigits;
 
     // 5. Calculator tool inputs, unit codes and the bitterness settings.
     m_dilutionTool = {576, 1.05, 64, 1.036, 1};

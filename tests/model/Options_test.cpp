@@ -514,3 +514,12 @@ TEST(OptionsRecord, UnitNamesAndDecimals)
 }
 
 }  // namespace
+
+TEST(OptionsDefaults, AFirstRunShowsPricesWithTheLocaleCurrency)
+{
+    COptions fresh;
+    fresh.SetDefaults();
+    const UserLocaleNumbers locale = ReadUserLocaleNumbers();
+    EXPECT_EQ(std::string(fresh.m_currencySymbol), locale.currencySymbol.substr(0, 6));
+    EXPECT_GE(fresh.m_currencyDecimals, 2);
+}
