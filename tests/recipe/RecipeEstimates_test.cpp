@@ -540,6 +540,31 @@ TEST_F(RecipeEstimatesTest, LateExtractWeightsTheBoilByEachMethod)
     }
 }
 
+// A sugar given a late time goes in at that time, not at the 60 minutes its boil-time text
+// shows, so the stretches stay in boil order and every stretch weighs by a positive share.
+TEST_F(RecipeEstimatesTest, LateSugarTakesItsPlaceInTheBoil)
+{
+    auto r = MakeRecipe(BREW_EXTRACT);
+    AddGrain(*r, GRAIN_EXTRACT, 96, 75);
+    AddGrain(*r, GRAIN_SUGAR, 16, 100, 0, 10, false, "A sugar");
+    AddGrain(*r, GRAIN_EXTRACT, 32, 75, 3, 30, false, "B extract");
+    AddHop(*r, 2, 6, 60);
+    ASSERT_EQ(r->HasLateExtract(), 1);
+
+    std::vector<double> g, t;
+    r->GetBoilGravitySegments(640, g, t);
+    ASSERT_EQ(t, (std::vector<double>{60, 30, 10, 0}));
+    const double base = 75 * 0.46 * 96 * 0.0625, extract = 75 * 0.46 * 32 * 0.0625,
+                 sugar = 100 * 0.46 * 16 * 0.0625;
+    ASSERT_EQ(g.size(), 4u);
+    EXPECT_NEAR(g[1], GravityOfPoints(base + extract, 640), 1e-12);
+    EXPECT_NEAR(g[2], GravityOfPoints(base + extract + sugar, 640), 1e-12);
+
+    auto at = [](double sg) { return CalcTinsethIbu(2, 6, 60, sg, 5); };
+    double aau = 0;
+    EXPECT_NEAR(r->GetBitterness(aau), (30 * at(g[0]) + 20 * at(g[1]) + 10 * at(g[2])) / 60, 1e-9);
+}
+
 TEST_F(RecipeEstimatesTest, BitternessSettingsAndEquipment)
 {
     struct Case {

@@ -439,6 +439,25 @@ TEST_F(RecipeTest, OlderRecordsAreRepairedOnLoad)
     }
 }
 
+// Storing repairs the record in memory as loading does: a missing time and a bitterness copy
+// without a method.
+TEST_F(RecipeTest, StoringFillsAMissingTimeAndBitternessCopy)
+{
+    GetOptions().m_bitterness.m_method = IBU_GARETZ;
+    std::unique_ptr<CRecipe> r = MakeFullRecipe();
+    r->m_lastModified = 0;
+    r->m_bitterness.m_method = 0;
+    r->m_bitterness.m_plugPct = -20;
+    const std::vector<uint8_t> bytes = Store(*r);
+    EXPECT_NE(r->m_lastModified, 0);
+    EXPECT_EQ(r->m_bitterness.m_method, IBU_GARETZ);
+    EXPECT_EQ(r->m_bitterness.m_plugPct, -8);
+
+    std::unique_ptr<CRecipe> loaded = Load(bytes);
+    EXPECT_NE(loaded->m_lastModified, 0);
+    EXPECT_EQ(loaded->m_bitterness.m_method, IBU_GARETZ);
+}
+
 TEST_F(RecipeTest, DefaultRecipeWithoutEquipmentKeepsItsOwnProfile)
 {
     CRecipe* defaults = GetDefaultRecipe();
