@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <unordered_set>
 
 #include "app/UndoAction.h"
 #include "model/Options.h"
@@ -55,12 +56,17 @@ bool IsNewTableType(int type)
     return false;
 }
 
-// Whether the path lies in the system's temporary folder (compared over that folder's length).
+// Whether the path lies in the system's temporary folder (compared over that folder's length,
+// its closing separator included, so that a sibling such as "/tmpfiles" is not taken for it).
 bool IsInTempFolder(const std::string& path)
 {
     std::error_code ec;
-    const std::string temp = std::filesystem::temp_directory_path(ec).string();
-    return !ec && !temp.empty() && path.compare(0, temp.size(), temp) == 0;
+    std::string temp = std::filesystem::temp_directory_path(ec).string();
+    if (ec || temp.empty())
+        return false;
+    if (temp.back() != '/')
+        temp += '/';
+    return path.compare(0, temp.size(), temp) == 0;
 }
 }  // namespace
 
@@ -174,14 +180,30 @@ void CMaltquillDoc::PurgeUndoForTable(CFolder* table)
 {
     if (!table)
         return;
-    for (CFolder* list : {&m_undoList, &m_redoList}) {
-        for (int i = list->GetCount() - 1; i >= 0; --i) {
-            auto* action = dynamic_cast<CUndoAction*>(list->GetAt(i));
-            if (action && action != CUndoAction::GetRunningAction() &&
-                (action->m_pSourceRoot == table || action->m_pDestRoot == table))
-                list->RemoveAt(i);
+    // An action that goes takes the records it owns with it, so every action that refers to one
+    // of those goes too, whatever table it works in; repeat until nothing more is found.
+    const CUndoAction* running = CUndoAction::GetRunningAction();
+    std::unordered_set<const CDbItem*> gone;
+    std::unordered_set<const CDbItem*> doomed;
+    for (bool found = true; found;) {
+        found = false;
+        for (CFolder* list : {&m_undoList, &m_redoList}) {
+            for (CDbItem* item : list->Items()) {
+                auto* action = dynamic_cast<CUndoAction*>(item);
+                if (!action || action == running || doomed.count(action))
+                    continue;
+                if (action->m_pSourceRoot != table && action->m_pDestRoot != table && !action->RefersToAny(gone))
+                    continue;
+                doomed.insert(action);
+                action->CollectOwnedRecords(gone);
+                found = true;
+            }
         }
     }
+    for (CFolder* list : {&m_undoList, &m_redoList})
+        for (int i = list->GetCount() - 1; i >= 0; --i)
+            if (doomed.count(list->GetAt(i)))
+                list->RemoveAt(i);
 }
 
 void CMaltquillDoc::PurgeUndoForItem(CDbItem* itemOrFolder)
@@ -231,9 +253,12 @@ void CMaltquillDoc::DeleteContents()
     } else {
         SaveAllTables();
     }
-    // Places and actions that point into the scratch pad would outlive its records.
-    if (!m_scratchPad.IsEmpty())
+    // Places and actions that point into the scratch pad would outlive its records: so would
+    // an action of another table that still names one of them.
+    if (!m_scratchPad.IsEmpty()) {
         ForgetScratchPad();
+        PurgeUndoForItem(&m_scratchPad);
+    }
     m_scratchPad.RemoveAll();
     CDocumentBase::DeleteContents();
 }
@@ -403,11 +428,13 @@ int DropMisfits(CFolder* folder, int contentType)
         if (!FitsTable(item, contentType)) {
             folder->RemoveAt(i);
             ++dropped;
-        } else if (item->IsFolder() && contentType != TYPE_RECYCLE) {
-            // A folder inside a table holds the table's kind.
+        } else if (item->IsFolder()) {
+            // A folder inside a table holds the table's kind. Folders live only in recipe
+            // tables, so one in the recycle bin is a recipe folder and holds recipes.
+            const int kind = contentType == TYPE_RECYCLE ? TYPE_RECIPE : contentType;
             auto* sub = static_cast<CFolder*>(item);
-            sub->m_contentType = contentType;
-            dropped += DropMisfits(sub, contentType);
+            sub->m_contentType = kind;
+            dropped += DropMisfits(sub, kind);
         }
     }
     return dropped;

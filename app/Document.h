@@ -221,7 +221,7 @@ bool IsDocumentContentType(int type);
 // folders in recipe tables, and records of any table kind (and folders) in the recycle bin.
 bool FitsTable(const CDbItem* item, int contentType);
 // Deletes every record of the folder tree that does not fit its content type (sub-folders are
-// given the table's type); returns how many went.
+// given the table's type; those in the recycle bin are recipe folders); returns how many went.
 int DropMisfits(CFolder* folder, int contentType);
 // The modified flags of a folder tree, taken before storing it (storing clears them) and given
 // back when the bytes could not be written.

@@ -1,6 +1,7 @@
 #include "app/DocumentBase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "platform/Archive.h"
@@ -16,7 +17,45 @@ std::string FileNameOf(const std::string& path)
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+bool IsXmlExtension(const std::string& ext)
+{
+    if (ext.size() != 3)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(ext[i])) != "xml"[i])
+            return false;
+    return true;
+}
 }  // namespace
+
+bool ChooseSaveFile(FileChoice choice, std::string& path)
+{
+    choice.open = false;
+    for (;;) {
+        std::string target;
+        if (!GetPrompts().ChooseFile(choice, target) || target.empty())
+            return false;
+        if (!choice.defaultExt.empty()) {
+            const std::string name = FileNameOf(target);
+            const size_t dot = name.rfind('.');
+            if (dot == std::string::npos) {
+                target += "." + choice.defaultExt;
+            } else if (IsXmlExtension(name.substr(dot + 1))) {
+                target.resize(target.size() - (name.size() - dot));
+                target += "." + choice.defaultExt;
+                if (FileExists(target) &&
+                    AfxMessageBox(FileNameOf(target) + " already exists.\nDo you want to replace it?",
+                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+                    choice.initialPath = target;
+                    continue;
+                }
+            }
+        }
+        path = target;
+        return true;
+    }
+}
 
 bool CDocumentBase::OnNewDocument()
 {
@@ -95,10 +134,8 @@ bool CDocumentBase::DoSave(const std::string& path, bool replace)
         if (FileNameOf(proposal).find('.') == std::string::npos && !m_defaultExt.empty())
             proposal += "." + m_defaultExt;
         choice.initialPath = proposal;
-        if (!GetPrompts().ChooseFile(choice, target) || target.empty())
+        if (!ChooseSaveFile(choice, target))
             return false;
-        if (FileNameOf(target).find('.') == std::string::npos && !m_defaultExt.empty())
-            target += "." + m_defaultExt;
     }
     if (!OnSaveDocument(target))
         return false;

@@ -8,7 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/Prompts.h"
+
 class CArchive;
+
+// Shows a Save As dialog for a file of the program's own format and completes the chosen name:
+// the default extension when none was typed, and the default extension in place of ".xml",
+// since opening reads an ".xml" file as BeerXML and could never read the file back. A file
+// that already exists under the changed name is asked about; No shows the dialog again.
+// False on Cancel.
+bool ChooseSaveFile(FileChoice choice, std::string& path);
 
 class CDocumentBase {
 public:

@@ -376,7 +376,7 @@ void CMaltquillDoc::OnRecoverTable()
         choice.filter = "Maltquill Files (*.mqx)|*.mqx|All Files (*.*)|*.*||";
         choice.initialPath = LoadStringTitle(type) + ".mqx";
         std::string path;
-        if (GetPrompts().ChooseFile(choice, path) && !path.empty()) {
+        if (ChooseSaveFile(choice, path)) {
             // The copy is not the table file: the table keeps its modified flags.
             const ModifiedFlags flags = SaveModifiedFlags(table);
             bool ok = false;
@@ -412,15 +412,19 @@ void CMaltquillDoc::OnRecoverTable()
     }
 
     // Nothing may point at the replaced records afterwards: an open recipe is written back and
-    // closed, the history forgets the table's places, and its undo actions go.
-    if (m_shell && m_shell->HasWindow() && m_shell->GetCurrentItem())
+    // closed (as is the list of a recipe folder that is about to go), the history forgets the
+    // table's places, and its undo actions go.
+    if (m_shell && m_shell->HasWindow() && (m_shell->GetCurrentItem() || table == &m_recipeTable))
         m_shell->SendCommand(ID_VIEW_MY_RECIPES);
     if (m_shell)
         m_shell->RemoveFromHistory(table);
-    PurgeUndoForTable(table);
     PurgeUndoForItem(table);
+    PurgeUndoForTable(table);
     SwapIntoTable(table, incoming, type);
     table->SetModified(1);
+    // The navigation tree's folder nodes stand for the folders that just went.
+    if (table == &m_recipeTable)
+        RefreshNavigationTree();
     UpdateAllViews(HINT_ALL, nullptr);
 }
 

@@ -115,6 +115,34 @@ TEST_F(DocumentTest, TheFirstNewDocumentLoadsQuietlyAndLaterOnesAskForTheTableTy
     EXPECT_EQ(m_doc.m_undoList.GetCount(), 4);  // the hops actions stay
 }
 
+TEST_F(DocumentTest, ReplacingTheScratchPadRemovesEveryActionThatCouldReachItsRecords)
+{
+    m_doc.OnNewDocument();
+    CDbItem* inPad = MakeNamedRecord(TYPE_RECIPE, "Ale");
+    m_doc.m_scratchPad.Add(inPad);
+    // An action of another table that names a record of the scratch pad.
+    CUndoAction* naming = AddActionIn(&m_doc.m_recipeTable);
+    naming->m_pItem = inPad;
+    // An action of the scratch pad that owns a record (a cut), and an action of the recycle bin
+    // that names that record: it dies with the first.
+    CUndoAction* owning = AddActionIn(&m_doc.m_scratchPad);
+    owning->m_nKind = UNDO_DELETE;
+    owning->m_items.m_ownsItems = 1;
+    CDbItem* cut = MakeNamedRecord(TYPE_RECIPE, "Cut");
+    owning->m_items.Add(cut);
+    CUndoAction* namingCut = new CUndoAction;
+    namingCut->m_pTable = namingCut->m_pSourceRoot = &m_doc.m_recycleBin;
+    namingCut->m_pItem = cut;
+    m_doc.m_redoList.Add(namingCut);
+    CUndoAction* unrelated = AddActionIn(&m_doc.m_hopsTable);
+
+    m_dialogs.ExpectNewTableTypeCancel();
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_EQ(m_doc.m_undoList.GetCount(), 1);
+    EXPECT_EQ(m_doc.m_undoList.GetAt(0), unrelated);
+    EXPECT_TRUE(m_doc.m_redoList.IsEmpty());
+}
+
 struct OpenCase {
     const char* name;
     const char* file;
@@ -185,19 +213,24 @@ TEST_F(DocumentTest, OnlyFilesOutsideTheTemporaryFolderGoToTheDesktopsRecentDocu
     const char* oldTmp = std::getenv("TMPDIR");
     const std::string saved = oldTmp ? oldTmp : "";
     setenv("TMPDIR", temp.c_str(), 1);
+    // A folder whose name merely begins with the temporary folder's name is not inside it.
+    const std::string sibling = temp + "files";
+    std::filesystem::create_directories(sibling);
     const std::vector<uint8_t> bytes = TableFileBytes(TYPE_HOPS, TYPE_HOPS, {});
     WriteBytes(m_data.File("kept.mqx"), bytes);
+    WriteBytes(sibling + "/beside.mqx", bytes);
     WriteBytes(temp + "/attachment.mqx", bytes);
 
     m_doc.OnNewDocument();
     EXPECT_TRUE(m_doc.OnOpenDocument(m_data.File("kept.mqx")));
+    EXPECT_TRUE(m_doc.OnOpenDocument(sibling + "/beside.mqx"));
     EXPECT_TRUE(m_doc.OnOpenDocument(temp + "/attachment.mqx"));
     if (oldTmp)
         setenv("TMPDIR", saved.c_str(), 1);
     else
         unsetenv("TMPDIR");
 
-    EXPECT_EQ(m_shell.m_recentDocuments, (std::vector<std::string>{m_data.File("kept.mqx")}));
+    EXPECT_EQ(m_shell.m_recentDocuments, (std::vector<std::string>{m_data.File("kept.mqx"), sibling + "/beside.mqx"}));
     EXPECT_EQ(m_doc.RecentFiles().front(), temp + "/attachment.mqx");  // the program's own list has both
 }
 
@@ -302,6 +335,58 @@ TEST_F(DocumentTest, SaveModifiedWritesBackTheOpenRecipeForgetsThePadThenAsks)
     EXPECT_EQ(m_doc.m_scratchPad.GetName(), "ales");
     EXPECT_FALSE(m_doc.m_scratchPad.IsModified());
     EXPECT_EQ(m_shell.m_filledFolders.back(), &m_doc.m_recipeTable);  // the tree shows the new name
+}
+
+TEST_F(DocumentTest, SaveAsNeverWritesTheProgramsFormatUnderANameOpenedAsBeerXml)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool ownFileThere;   // a file of the completed name exists before the save
+        int replaceAnswer;   // answer to the replace question (0: none asked)
+        const char* typedAgain;  // after No: the name chosen in the dialog shown again
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a BeerXML name", "brew.xml", false, 0, nullptr, "brew.mqx"},
+        {"upper case", "BREW.XML", false, 0, nullptr, "BREW.mqx"},
+        {"the own file is there, replace it", "ale.xml", true, IDYES, nullptr, "ale.mqx"},
+        {"the own file is there, choose again", "stout.xml", true, IDNO, "other.mqx", "other.mqx"},
+        {"no extension", "lager", false, 0, nullptr, "lager.mqx"},
+        {"another extension stays", "porter.dat", false, 0, nullptr, "porter.dat"},
+        {"xml inside the name", "my.xml.notes", false, 0, nullptr, "my.xml.notes"},
+    };
+    m_doc.OnNewDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedDataFolder data;
+        const std::string typed = data.File(c.typed);
+        const std::string written = data.File(c.written);
+        const std::vector<uint8_t> before = {'o', 'l', 'd'};
+        if (c.ownFileThere)
+            WriteBytes(data.File(std::filesystem::path(c.typed).stem().string() + ".mqx"), before);
+        m_doc.m_scratchPad.Add(MakeNamedRecord(TYPE_RECIPE, "Ale"));
+        m_doc.ClearPathName();
+        m_prompts.ExpectFile(typed);
+        if (c.replaceAnswer)
+            m_prompts.Expect("already exists.", c.replaceAnswer);
+        if (c.typedAgain)
+            m_prompts.ExpectFile(data.File(c.typedAgain));
+
+        ASSERT_TRUE(m_doc.DoFileSave());
+        EXPECT_EQ(m_doc.GetPathName(), written);
+        if (written != typed) {
+            EXPECT_FALSE(FileExists(typed));
+        }
+        if (c.typedAgain) {
+            EXPECT_EQ(ReadBytes(data.File(std::filesystem::path(c.typed).stem().string() + ".mqx")), before);
+        }
+        // What was written opens again as the document it was.
+        CMaltquillDoc reread;
+        reread.OnNewDocument();
+        ASSERT_TRUE(reread.OnOpenDocument(written));
+        EXPECT_EQ(NamesOf(reread.m_scratchPad), NamesOf(m_doc.m_scratchPad));
+    }
 }
 
 TEST_F(DocumentTest, AFailedSaveKeepsTheScratchPadChangedAndTheFileAsItWas)

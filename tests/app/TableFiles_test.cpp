@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/FileUtil.h"
 #include "platform/StringTable.h"
+#include "recipe/Recipe.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {
@@ -159,6 +160,49 @@ TEST_F(TableFilesTest, OneTableLoadsFromItsFileOrSilentlyFromTheNewestCopyThatRe
             EXPECT_EQ(ReadBytes(data.File("Hops.unreadable")), c.main);
         }
     }
+}
+
+TEST_F(TableFilesTest, AFolderInTheRecycleBinKeepsOnlyTheRecipesItCanHold)
+{
+    // A recycle-bin file: a hops record, and a deleted recipe folder that (damaged) also holds a
+    // hops record and a sub-folder of an unknown kind with a recipe and a grain record.
+    CFolder bin;
+    bin.m_ownsItems = 1;
+    bin.m_contentType = TYPE_RECYCLE;
+    bin.Add(MakeNamedRecord(TYPE_HOPS, "Cascade"));
+    auto* folder = new CFolder;
+    folder->m_ownsItems = 1;
+    folder->m_contentType = TYPE_RECIPE;
+    folder->SetName("Ales");
+    folder->Add(MakeNamedRecord(TYPE_RECIPE, "Pale Ale"));
+    folder->Add(MakeNamedRecord(TYPE_HOPS, "Saaz"));
+    auto* sub = new CFolder;
+    sub->m_ownsItems = 1;
+    sub->m_contentType = 1234;
+    sub->Add(MakeNamedRecord(TYPE_RECIPE, "Bitter"));
+    sub->Add(MakeNamedRecord(TYPE_GRAIN, "Pale"));
+    folder->Add(sub);
+    bin.Add(folder);
+    CArchive ar = CArchive::ForStoring();
+    ar.WriteInt32(TYPE_RECYCLE);
+    bin.Serialize(ar);
+    WriteBytes(GetTablePath(TYPE_RECYCLE), ar.TakeBuffer());
+
+    CMaltquillDoc doc;
+    doc.LoadTable(TYPE_RECYCLE);
+    ASSERT_EQ(doc.m_recycleBin.GetCount(), 2);
+    EXPECT_EQ(doc.m_recycleBin.GetAt(0)->GetType(), TYPE_HOPS);
+    auto* ales = dynamic_cast<CFolder*>(doc.m_recycleBin.GetAt(1));
+    ASSERT_NE(ales, nullptr);
+    ASSERT_EQ(ales->GetCount(), 2);
+    auto* paleAle = dynamic_cast<CRecipe*>(ales->GetAt(0));
+    ASSERT_NE(paleAle, nullptr);
+    EXPECT_STREQ(paleAle->m_name, "Pale Ale");
+    auto* bitter = dynamic_cast<CFolder*>(ales->GetAt(1));
+    ASSERT_NE(bitter, nullptr);
+    EXPECT_EQ(bitter->m_contentType, TYPE_RECIPE);
+    ASSERT_EQ(bitter->GetCount(), 1);
+    EXPECT_EQ(bitter->GetAt(0)->GetType(), TYPE_RECIPE);
 }
 
 TEST_F(TableFilesTest, TheStoredCodeDecidesTheTable)
@@ -348,6 +392,83 @@ TEST_F(RecoverTableTest, TheChosenCopyReplacesTheTableAndItsUndoActionsGo)
     EXPECT_EQ(m_doc.m_redoList.GetCount(), 1);  // the grain table's action stays
     EXPECT_EQ(m_shell.m_removedFromHistory, (std::vector<CDbItem*>{&m_doc.m_hopsTable}));
     EXPECT_EQ(m_observer.m_hints, (std::vector<int>{HINT_ALL}));
+}
+
+TEST_F(RecoverTableTest, ActionsThatNameRecordsDyingWithTheTablesActionsGoToo)
+{
+    // A cut from the hops table owns its record; an action of the recycle bin still names it.
+    auto* cut = new CUndoAction;
+    cut->m_pTable = cut->m_pSourceRoot = &m_doc.m_hopsTable;
+    cut->m_nKind = UNDO_DELETE;
+    cut->m_items.m_ownsItems = 1;
+    CDbItem* record = MakeNamedRecord(TYPE_HOPS, "Cut");
+    cut->m_items.Add(record);
+    m_doc.m_undoList.Add(cut);
+    auto* naming = new CUndoAction;
+    naming->m_pTable = naming->m_pSourceRoot = &m_doc.m_recycleBin;
+    naming->m_pItem = record;
+    m_doc.m_undoList.InsertAt(0, naming);
+
+    m_dialogs.ExpectRecoverTable(TYPE_HOPS, 2);
+    m_prompts.Expect("Restoring a table is NOT reversible.", IDNO);
+    m_doc.OnRecoverTable();
+    EXPECT_TRUE(m_doc.m_undoList.IsEmpty());
+    EXPECT_EQ(m_doc.m_redoList.GetCount(), 1);
+}
+
+TEST_F(RecoverTableTest, ReplacingTheRecipesLeavesTheirFoldersViewAndRebuildsTheTree)
+{
+    auto* folder = new CFolder;
+    folder->m_ownsItems = 1;
+    folder->m_contentType = TYPE_RECIPE;
+    m_doc.m_recipeTable.Add(folder);
+    CFolder stored;
+    stored.m_ownsItems = 1;
+    stored.m_contentType = TYPE_RECIPE;
+    auto* storedFolder = new CFolder;
+    storedFolder->m_ownsItems = 1;
+    storedFolder->m_contentType = TYPE_RECIPE;
+    storedFolder->Add(MakeNamedRecord(TYPE_RECIPE, "Ale"));
+    stored.Add(storedFolder);
+    CArchive ar = CArchive::ForStoring();
+    ar.WriteInt32(TYPE_RECIPE);
+    stored.Serialize(ar);
+    WriteBytes(m_data.File("Recipe_1.bak"), ar.TakeBuffer());
+
+    struct Case {
+        int type;
+        int copy;
+        DocEventLog expected;
+    };
+    const Case cases[] = {
+        // Nothing open that the hops could take along.
+        {TYPE_HOPS, 2, {"history"}},
+        // A list of a recipe folder may be showing: the frame goes to My Recipes first, and the
+        // tree's folder nodes are built again from the new folders.
+        {TYPE_RECIPE, 1, {"send 267", "history", "fill", "docnode shown"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        DocEventLog log;
+        m_shell.SetLog(&log);
+        m_dialogs.ExpectRecoverTable(c.type, c.copy);
+        m_prompts.Expect("Restoring a table is NOT reversible.", IDNO);
+        m_doc.OnRecoverTable();
+        m_shell.SetLog(nullptr);
+        EXPECT_EQ(log, c.expected);
+    }
+    ASSERT_EQ(m_doc.m_recipeTable.GetCount(), 1);
+    EXPECT_EQ(static_cast<CFolder*>(m_doc.m_recipeTable.GetAt(0))->m_parent, &m_doc.m_recipeTable);
+}
+
+TEST_F(RecoverTableTest, ACopySavedUnderABeerXmlNameGetsTheProgramsExtension)
+{
+    m_dialogs.ExpectRecoverTable(TYPE_HOPS, 2);
+    m_prompts.Expect("Restoring a table is NOT reversible.", IDYES).ExpectFile(m_data.File("mine.xml"));
+    m_doc.OnRecoverTable();
+    EXPECT_FALSE(FileExists(m_data.File("mine.xml")));
+    CArchive ar = CArchive::FromFile(m_data.File("mine.mqx"));
+    EXPECT_EQ(ar.ReadInt32(), TYPE_HOPS);
 }
 
 TEST_F(RecoverTableTest, SavingACopyFirstWritesTheLiveTable)
