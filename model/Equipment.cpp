@@ -97,15 +97,7 @@ const block::Layout<CEquipment>& CEquipment::BlockLayout()
     return layout;
 }
 
-void CEquipment::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CEquipment::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CEquipment::Serialize(CArchive& ar)
 {

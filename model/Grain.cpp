@@ -156,15 +156,7 @@ const block::Layout<CGrain>& CGrain::BlockLayout()
     return layout;
 }
 
-void CGrain::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CGrain::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CGrain::CopyFrom(const CDbItem* other)
 {

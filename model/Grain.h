@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
 enum GrainType : int {
@@ -19,7 +20,7 @@ enum GrainType : int {
     GRAIN_DRY_EXTRACT = 5,
 };
 
-class CGrain : public CDbItem {
+class CGrain : public CBlockRecord<CGrain> {
 public:
     static constexpr int kBlockSize = 804;
 
@@ -75,14 +76,11 @@ public:
     int GetImageId() const override;
     void StepAmount(int dir) override;
     CDbItem* CreateNew() const override { return new CGrain; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_GRAIN; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;  // the form that returns the text
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CGrain>& BlockLayout();
 

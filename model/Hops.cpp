@@ -94,15 +94,7 @@ const block::Layout<CHops>& CHops::BlockLayout()
     return layout;
 }
 
-void CHops::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CHops::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CHops::CopyFrom(const CDbItem* other)
 {

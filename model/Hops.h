@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
 struct CBitternessSettings;
@@ -22,7 +23,7 @@ enum HopUse : int {
     HOP_USE_AROMA = 5,
 };
 
-class CHops : public CDbItem {
+class CHops : public CBlockRecord<CHops> {
 public:
     static constexpr int kBlockSize = 612;
 
@@ -65,15 +66,12 @@ public:
     void StepAmount(int dir) override;
     void StepTime(int dir) override;
     CDbItem* CreateNew() const override { return new CHops; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_HOPS; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;  // the form that returns the text
     void CopyFrom(const CDbItem* other) override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CHops>& BlockLayout();
 

@@ -192,15 +192,7 @@ const block::Layout<CMashStep>& CMashStep::BlockLayout()
     return layout;
 }
 
-void CMashStep::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CMashStep::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CMashStep::CopyFrom(const CDbItem* other)
 {
@@ -413,15 +405,7 @@ const block::Layout<CMashProfile>& CMashProfile::BlockLayout()
     return layout;
 }
 
-void CMashProfile::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CMashProfile::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 std::string CMashProfile::GetName() const
 {

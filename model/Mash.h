@@ -12,10 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
 
-class CMashStep : public CDbItem {
+class CMashStep : public CBlockRecord<CMashStep> {
 public:
     CMashStep();
 
@@ -37,14 +38,11 @@ public:
     void SetName(const std::string& name) override;
     int GetImageId() const override;
     CDbItem* CreateNew() const override { return new CMashStep; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_MASHSTEP; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CMashStep>& BlockLayout();
 
@@ -85,7 +83,7 @@ private:
     std::unique_ptr<CFolder> m_folder;
 };
 
-class CMashProfile : public CDbItem {
+class CMashProfile : public CBlockRecord<CMashProfile> {
 public:
     CMashProfile();
 
@@ -107,14 +105,11 @@ public:
     bool GetTipText(std::string& text) const override;
     void SetName(const std::string& name) override;
     CDbItem* CreateNew() const override { return new CMashProfile; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_MASH; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CMashProfile>& BlockLayout();
 

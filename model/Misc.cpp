@@ -120,15 +120,7 @@ const block::Layout<CMisc>& CMisc::BlockLayout()
     return layout;
 }
 
-void CMisc::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CMisc::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CMisc::Serialize(CArchive& ar)
 {

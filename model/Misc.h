@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
-class CMisc : public CDbItem {
+class CMisc : public CBlockRecord<CMisc> {
 public:
     CMisc();
 
@@ -45,14 +46,11 @@ public:
     void StepTime(int dir) override;
     int GetVersion() const override { return kVersion; }
     CDbItem* CreateNew() const override { return new CMisc; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_MISC; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CMisc>& BlockLayout();
 

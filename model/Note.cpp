@@ -79,20 +79,8 @@ const block::Layout<CNote>& CNote::BlockLayout()
     return layout;
 }
 
-int CNote::GetBlockSize() const
-{
-    return int(BlockLayout().Size());
-}
 
-void CNote::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CNote::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 const char* const* CNote::GetKindNames()
 {
@@ -319,20 +307,8 @@ const block::Layout<CCalendarDay>& CCalendarDay::BlockLayout()
     return layout;
 }
 
-int CCalendarDay::GetBlockSize() const
-{
-    return int(BlockLayout().Size());
-}
 
-void CCalendarDay::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CCalendarDay::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 CDbItem* CCalendarDay::CreateNew() const
 {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
 // Note kinds and priorities (1-based choice lists).
@@ -22,7 +23,7 @@ enum : int32_t {
     NOTE_PRIORITY_VERY_HIGH = 5,
 };
 
-class CNote : public CDbItem {
+class CNote : public CBlockRecord<CNote> {
 public:
     CNote();
 
@@ -38,14 +39,11 @@ public:
     void SetName(const std::string& name) override;
     int GetImageId() const override;
     CDbItem* CreateNew() const override;
-    int GetBlockSize() const override;
     int GetType() const override { return TYPE_NOTES; }
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;  // the text-returning form
     void CopyFrom(const CDbItem* other) override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static constexpr int kFieldDescription = 504;
 
@@ -68,7 +66,7 @@ public:
     std::string m_text;
 };
 
-class CCalendarDay : public CDbItem {
+class CCalendarDay : public CBlockRecord<CCalendarDay> {
 public:
     CCalendarDay();
 
@@ -77,11 +75,8 @@ public:
 
     bool WriteHtml(CReportWriter* writer) override;
     CDbItem* CreateNew() const override;
-    int GetBlockSize() const override;
     int GetType() const override { return TYPE_DAY; }
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CCalendarDay>& BlockLayout();
 

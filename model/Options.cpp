@@ -597,15 +597,7 @@ const block::Layout<COptions>& COptions::BlockLayout()
     return layout;
 }
 
-void COptions::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void COptions::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void COptions::SetRefractometerDefaults()
 {

@@ -20,6 +20,7 @@
 
 #include "model/BitternessSettings.h"
 #include "model/ColumnSet.h"
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 #include "model/ImageList.h"
 
@@ -272,7 +273,7 @@ UserLocaleNumbers ReadUserLocaleNumbers();
 UserLocaleNumbers LocaleNumbersFrom(const char* decimal, const char* thousands, const char* currency,
                                     int currencyDigits, bool utf8);
 
-class COptions : public CDbItem {
+class COptions : public CBlockRecord<COptions> {
 public:
     static constexpr int kBlockSize = 7136;
     static constexpr size_t kReservedAreaOffset = 3548;
@@ -292,10 +293,7 @@ public:
     // three ints and changes nothing; a short block throws CFileException and changes nothing.
     // Fields a later version added are given their defaults when a load finds them zero.
     void Serialize(CArchive& ar) override;
-    int GetBlockSize() const override { return kBlockSize; }
     int GetType() const override { return TYPE_OPTIONS; }
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
     static const block::Layout<COptions>& BlockLayout();
 
     // Every default of the record, in the order the defaults depend on each other.

@@ -79,7 +79,7 @@ CShoppingItem::CShoppingItem()
     CopyToCharArray(m_name, "New Item");
 }
 
-CShoppingItem::CShoppingItem(const CShoppingItem& other) : CDbItem(other)
+CShoppingItem::CShoppingItem(const CShoppingItem& other) : CBlockRecord<CShoppingItem>(other)
 {
     *this = other;
 }
@@ -136,20 +136,8 @@ const block::Layout<CShoppingItem>& CShoppingItem::BlockLayout()
     return layout;
 }
 
-int CShoppingItem::GetBlockSize() const
-{
-    return int(BlockLayout().Size());
-}
 
-void CShoppingItem::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CShoppingItem::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 const char* const* CShoppingItem::GetCategoryNames()
 {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
 // Categories (1-based choice list); 10 marks the total-cost row.
@@ -25,7 +26,7 @@ enum : int32_t {
     SHOP_TOTAL_COST = 10,
 };
 
-class CShoppingItem : public CDbItem {
+class CShoppingItem : public CBlockRecord<CShoppingItem> {
 public:
     CShoppingItem();
     CShoppingItem(const CShoppingItem& other);
@@ -45,14 +46,11 @@ public:
     int GetImageId() const override;
     void StepAmount(int dir) override;
     CDbItem* CreateNew() const override;
-    int GetBlockSize() const override;
     int GetType() const override { return TYPE_SHOPPING; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;  // the text-returning form
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CShoppingItem>& BlockLayout();
     static const char* const* GetCategoryNames();

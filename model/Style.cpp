@@ -121,15 +121,7 @@ const block::Layout<CStyle>& CStyle::BlockLayout()
     return layout;
 }
 
-void CStyle::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CStyle::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CStyle::Serialize(CArchive& ar)
 {

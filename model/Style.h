@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
-class CStyle : public CDbItem {
+class CStyle : public CBlockRecord<CStyle> {
 public:
     CStyle();
 
@@ -37,14 +38,11 @@ public:
     bool GetTipText(std::string& text) const override;
     void SetName(const std::string& name) override;
     CDbItem* CreateNew() const override { return new CStyle; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_STYLE; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CStyle>& BlockLayout();
 

@@ -71,15 +71,7 @@ const block::Layout<CWater>& CWater::BlockLayout()
     return layout;
 }
 
-void CWater::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CWater::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CWater::CopyFrom(const CDbItem* other)
 {

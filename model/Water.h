@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
-class CWater : public CDbItem {
+class CWater : public CBlockRecord<CWater> {
 public:
     CWater();
 
@@ -26,14 +27,11 @@ public:
     void SetName(const std::string& name) override;
     void StepAmount(int dir) override;
     CDbItem* CreateNew() const override { return new CWater; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_WATER; }
     bool IsNumericField(int fieldId) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CWater>& BlockLayout();
 

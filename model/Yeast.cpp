@@ -121,15 +121,7 @@ const block::Layout<CYeast>& CYeast::BlockLayout()
     return layout;
 }
 
-void CYeast::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
 
-void CYeast::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
 
 void CYeast::Serialize(CArchive& ar)
 {

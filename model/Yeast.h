@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/BlockRecord.h"
 #include "model/DbItem.h"
 
-class CYeast : public CDbItem {
+class CYeast : public CBlockRecord<CYeast> {
 public:
     CYeast();
 
@@ -32,15 +33,12 @@ public:
     void SetName(const std::string& name) override;
     void StepAmount(int dir) override;
     CDbItem* CreateNew() const override { return new CYeast; }
-    int GetBlockSize() const override { return int(BlockLayout().Size()); }
     int GetType() const override { return TYPE_YEAST; }
     bool IsNumericField(int fieldId) const override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
     bool GetFieldText(int fieldId, std::string& text, int flags) const override;
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CYeast>& BlockLayout();
 
