@@ -22,6 +22,37 @@ namespace {
 
 CUndoAction* s_running = nullptr;
 
+// Set Price keeps and gives back the old prices with this many decimals.
+constexpr int kSavedPriceDecimals = 8;
+
+// Prices are read and written as texts in the display units: for the span of a step, the
+// settings take the units (and decimals) the action's prices are in, and get their own back.
+class PriceUnitsScope {
+public:
+    PriceUnitsScope(int hopUnit, int grainUnit, int decimals)
+        : m_options(GetOptions()), m_hopUnit(m_options.m_hopUnit), m_grainUnit(m_options.m_grainUnit),
+          m_decimals(m_options.m_currencyDecimals)
+    {
+        m_options.m_hopUnit = hopUnit;
+        m_options.m_grainUnit = grainUnit;
+        m_options.m_currencyDecimals = decimals;
+    }
+    ~PriceUnitsScope()
+    {
+        m_options.m_hopUnit = m_hopUnit;
+        m_options.m_grainUnit = m_grainUnit;
+        m_options.m_currencyDecimals = m_decimals;
+    }
+    PriceUnitsScope(const PriceUnitsScope&) = delete;
+    PriceUnitsScope& operator=(const PriceUnitsScope&) = delete;
+
+private:
+    COptions& m_options;
+    decltype(COptions::m_hopUnit) m_hopUnit;
+    decltype(COptions::m_grainUnit) m_grainUnit;
+    decltype(COptions::m_currencyDecimals) m_decimals;
+};
+
 // Marks the action as the one being performed or undone for the duration of a step, so that a
 // purge started from inside the step never deletes it.
 class RunningScope {
@@ -111,14 +142,17 @@ std::string TypeTitle(int type)
 }
 
 // Copies the caller's records into the action's list. Records already in the given table are
-// cloned (a list of table records must never be placed a second time); records in no table
-// are the caller's copies and are taken over.
-void TakeRecords(CFolder& into, CFolder* from, CFolder* table)
+// cloned (a list of table records must never be placed a second time), except a folder that
+// holds the destination, which may not be copied into itself; records in no table are the
+// caller's copies and are taken over.
+void TakeRecords(CFolder& into, CFolder* from, CFolder* table, const CFolder* destination)
 {
     if (!from)
         return;
     for (CDbItem* item : from->Items()) {
         if (table && table->IndexOf(item) >= 0) {
+            if (item->IsFolder() && Holds(item, destination))
+                continue;
             if (CDbItem* copy = item->Clone())
                 into.Add(copy);
         } else {
@@ -275,7 +309,7 @@ void CUndoAction::SetupMoveOrCopy(CFolder* source, CFolder* destination, int typ
                             !(source && source->m_contentType == TYPE_SHOPPING);
     if (copy) {
         m_items.m_ownsItems = 1;
-        TakeRecords(m_items, items, source);
+        TakeRecords(m_items, items, source, destination);
     } else if (items) {
         for (CDbItem* item : items->Items())
             m_items.Add(item);
@@ -346,6 +380,8 @@ void CUndoAction::SetupSetPrice(CFolder* table, int type, CFolder* items, const 
     m_pSourceRoot = table ? table->GetRoot() : nullptr;
     m_nItemType = type;
     m_strNewText = priceText;
+    m_priceHopUnit = GetOptions().m_hopUnit;
+    m_priceGrainUnit = GetOptions().m_grainUnit;
     if (items) {
         for (CDbItem* item : items->Items())
             m_items.Add(item);
@@ -381,7 +417,7 @@ void CUndoAction::SetupPaste(CFolder* table, int type, CFolder* items, const std
     m_nItemType = type;
     m_bShoppingConversion = table && table->m_contentType == TYPE_SHOPPING && type != TYPE_SHOPPING;
     m_items.m_ownsItems = 1;
-    TakeRecords(m_items, items, table);
+    TakeRecords(m_items, items, table, table);
     m_strDescription = (prefix.empty() ? std::string("Paste ") : prefix) + TypeTitle(type);
 }
 
@@ -462,6 +498,14 @@ void CUndoAction::LeaveHistory(CMaltquillDoc* doc, CDbItem* record)
         shell->RemoveFromHistory(record);
 }
 
+void CUndoAction::LeaveHistoryIfNavigable(CMaltquillDoc* doc, CDbItem* record)
+{
+    // A recipe listed in the recycle bin is moved or deleted by an action of the recycle bin's
+    // type, yet its places must go all the same.
+    if (m_nItemType == TYPE_RECIPE || record->GetType() == TYPE_RECIPE || record->IsFolder())
+        LeaveHistory(doc, record);
+}
+
 // ---- performing ---------------------------------------------------------------------------
 
 CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
@@ -526,8 +570,7 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
         // Last to first: the records arrive at the end of the destination in reverse order.
         for (int i = m_items.GetCount() - 1; i >= 0; --i) {
             CDbItem* record = m_items.GetAt(i);
-            if (m_nItemType == TYPE_RECIPE)
-                LeaveHistory(doc, record);
+            LeaveHistoryIfNavigable(doc, record);
             bool ok = MayGoInto(record, m_pDestFolder);
             if (ok && !copy)
                 ok = Detach(m_pTable, record);
@@ -551,8 +594,7 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
         bool hadFolder = false;
         for (int i = 0; i < m_items.GetCount(); ++i) {
             CDbItem* record = m_items.GetAt(i);
-            if (m_nItemType == TYPE_RECIPE || record->IsFolder())
-                LeaveHistory(doc, record);
+            LeaveHistoryIfNavigable(doc, record);
             if (!Detach(m_pTable, record)) {
                 m_items.RemoveAt(i--);  // not owned here: the action just forgets it
                 continue;
@@ -635,6 +677,9 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
         m_savedPrices.resize(size_t(m_items.GetCount()), 0.0);
         for (int i = 0; i < m_items.GetCount(); ++i) {
             CDbItem* item = m_items.GetAt(i);
+            // The old price is kept as precisely as the undo writes it back, not rounded to
+            // the currency decimals the lists show.
+            PriceUnitsScope units(m_priceHopUnit, m_priceGrainUnit, kSavedPriceDecimals);
             std::string price, label;
             item->GetPriceText(price, label);
             m_savedPrices[size_t(i)] = ParseNumber(price);
@@ -659,8 +704,7 @@ void CUndoAction::UndoMoveBack(CMaltquillDoc* doc)
     bool hadFolder = false;
     for (int i = 0; i < m_items.GetCount(); ++i) {
         CDbItem* record = m_items.GetAt(i);
-        if (m_nItemType == TYPE_RECIPE)
-            LeaveHistory(doc, record);
+        LeaveHistoryIfNavigable(doc, record);
         if (!MayGoInto(record, m_pDestFolder) || !Detach(m_pTable, record)) {
             m_items.RemoveAt(i--);  // a move never owns its records
             continue;
@@ -732,8 +776,7 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
         bool hadFolder = false;
         for (int i = 0; i < m_items.GetCount(); ++i) {
             CDbItem* record = m_items.GetAt(i);
-            if (m_nItemType == TYPE_RECIPE || record->IsFolder())
-                LeaveHistory(doc, record);
+            LeaveHistoryIfNavigable(doc, record);
             if (!Detach(m_pDestFolder, record)) {
                 m_items.RemoveAt(i--);  // not owned while placed: only forgotten
                 continue;
@@ -775,8 +818,7 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
         bool hadFolder = false;
         for (int i = 0; i < m_items.GetCount(); ++i) {
             CDbItem* record = m_items.GetAt(i);
-            if (record->GetType() == TYPE_RECIPE || record->IsFolder())
-                LeaveHistory(doc, record);
+            LeaveHistoryIfNavigable(doc, record);
             if (!Detach(m_pTable, record)) {
                 m_items.RemoveAt(i--);
                 continue;
@@ -805,8 +847,10 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
         break;
     }
     case UNDO_SET_PRICE:
-        for (int i = 0; i < m_items.GetCount() && size_t(i) < m_savedPrices.size(); ++i)
-            m_items.GetAt(i)->SetPriceText(FormatNumber(m_savedPrices[size_t(i)], true, 8));
+        for (int i = 0; i < m_items.GetCount() && size_t(i) < m_savedPrices.size(); ++i) {
+            PriceUnitsScope units(m_priceHopUnit, m_priceGrainUnit, kSavedPriceDecimals);
+            m_items.GetAt(i)->SetPriceText(FormatNumber(m_savedPrices[size_t(i)], true, kSavedPriceDecimals));
+        }
         m_pTable->SetModified(1);
         break;
     default: return;
@@ -883,12 +927,21 @@ void CUndoAction::UpdateInventory(CMaltquillDoc* doc, bool add)
     if (!doc || !m_pTable || m_pTable->m_contentType != TYPE_SHOPPING)
         return;
     const COptions& options = GetOptions();
-    // Giving back what a removal took: the add that reverses this action's own removal.
-    const bool giveBack = add && m_bInventoryAdd == 0;
-    const bool useTaken = giveBack && m_takenAmounts.size() == size_t(m_pTable->GetCount());
-    std::vector<double> taken;
-    if (!add)
-        taken.assign(size_t(m_pTable->GetCount()), 0.0);
+    // Giving back what a removal took: the add that reverses this action's own removal. The
+    // shopping list's entries are found again by identity (undoing a delete of an entry puts it
+    // at the end of the list); the recipe action's entries are made anew each time, in the
+    // same order, so they are found by position.
+    const bool giveBack = add && m_bInventoryAdd == 0 && m_takenFrom >= 0;
+    const bool byPosition = m_nKind == UNDO_RECIPE_INVENTORY;
+    auto findTaken = [&](int index, const CDbItem* entry) -> const Taken* {
+        if (byPosition && m_takenFrom != m_pTable->GetCount())
+            return nullptr;
+        for (const Taken& t : m_taken)
+            if (byPosition ? t.index == index : t.entry == entry)
+                return &t;
+        return nullptr;
+    };
+    std::vector<Taken> taken;
 
     std::string errors;
     for (int i = 0; i < m_pTable->GetCount(); ++i) {
@@ -904,15 +957,29 @@ void CUndoAction::UpdateInventory(CMaltquillDoc* doc, bool add)
             amount = ConvertWeight(amount, options.m_hopUnit, UNIT_OZ);
         else if (kind->type == TYPE_GRAIN)
             amount = ConvertWeight(amount, options.m_grainUnit, UNIT_OZ);
-        if (useTaken)
-            amount = m_takenAmounts[size_t(i)];
 
         CFolder* table = doc->GetTable(kind->type);
         double shown = 0;
         CDbItem* match = table ? table->FindBestMatchInventory(linked, shown) : nullptr;
+        if (giveBack) {
+            const Taken* t = findTaken(i, entry);
+            if (!t && !byPosition)
+                continue;  // the removal took nothing for an entry it never saw
+            if (t) {
+                amount = t->amount;
+                // Back to the very record it came from while that is still in its table.
+                if (t->stock && table) {
+                    const int at = table->IndexOf(t->stock);
+                    if (at >= 0)
+                        match = table->GetAt(at);
+                }
+            }
+        }
         double* stock = InventoryOf(match);
         if (!match || !stock) {
             errors += FillName(kind->notFound, linked->GetFieldText(FIELD_NAME, 0));
+            if (!add)
+                taken.push_back({i, entry, nullptr, 0.0});
             continue;
         }
         if (add) {
@@ -922,12 +989,14 @@ void CUndoAction::UpdateInventory(CMaltquillDoc* doc, bool add)
                 errors += FillName(kind->notEnough, match->GetFieldText(FIELD_NAME, 0));
             const double before = *stock;
             *stock = std::max(0.0, before - amount);
-            taken[size_t(i)] = before - *stock;
+            taken.push_back({i, entry, match, before - *stock});
         }
         table->SetModified(1);
     }
-    if (!add)
-        m_takenAmounts = std::move(taken);
+    if (!add) {
+        m_taken = std::move(taken);
+        m_takenFrom = m_pTable->GetCount();
+    }
 
     if (!errors.empty())
         AfxMessageBox("Error updating inventory:\r\n" + errors, MB_OK);

@@ -52,8 +52,8 @@ public:
     void SetupEdit(CFolder* table, int type, CDbItem* item, CDbItem* editedCopy);
     void SetupRename(CFolder* table, int type, CDbItem* item, const std::string& newName);
     // Move or copy: for a copy the listed records are clones that the action owns until they
-    // are placed. The caller's list keeps its ownership flag (a copy's caller hands its clones
-    // over: its list is set to not own them).
+    // are placed (a copy's caller hands its clones over: its list is set to not own them). A
+    // move's caller keeps its list as it is.
     void SetupMoveOrCopy(CFolder* source, CFolder* destination, int type, CFolder* items, bool copy);
     void SetupInventoryTransfer(CFolder* shoppingList, bool add);
     // Recipe inventory: with clone set the action keeps clones of the recipes.
@@ -101,6 +101,10 @@ public:
     // ---- members, in order after the base ---------------------------------------------------
     std::vector<double> m_savedPrices;    // Set Price: the old unit price of each listed record
     bool m_hasSavedPrices = false;
+    // Set Price: the display units the price text was given in; every perform and undo reads
+    // and writes prices in them, whatever the units are by then.
+    int m_priceHopUnit = 0;
+    int m_priceGrainUnit = 0;
     int m_bInventoryAdd = 1;              // inventory transfer: nonzero adds, 0 removes
     CFolder* m_pDestFolder = nullptr;     // Move/Copy: the destination folder
     CFolder* m_pDestRoot = nullptr;       // Move/Copy: the root table of the destination
@@ -123,13 +127,25 @@ public:
     bool m_bShoppingConversion = false;
     // Delete: whether the deletion is permanent (cut, or inside the recycle bin).
     bool m_bPermanent = false;
-    // Inventory actions: what the last removal took from the inventory, entry by entry.
-    std::vector<double> m_takenAmounts;
+    // Inventory actions: what the last removal took from the inventory, entry by entry: the
+    // entry (by position in the list it was made from, and by identity), the record it was
+    // taken from and how much. Only compared, never followed.
+    struct Taken {
+        int index;
+        const CDbItem* entry;
+        const CDbItem* stock;
+        double amount;
+    };
+    std::vector<Taken> m_taken;
+    int m_takenFrom = -1;  // how many entries the list held at that removal; -1: none yet
 
 private:
     void UpdateViews(CMaltquillDoc* doc, int hint);
     void RefreshTreeIfFolder(CMaltquillDoc* doc, bool hadFolder);
     void LeaveHistory(CMaltquillDoc* doc, CDbItem* record);
+    // Recipes and folders leave the navigation history whenever they leave their folder:
+    // places may point at them, whatever kind of list the action was started from.
+    void LeaveHistoryIfNavigable(CMaltquillDoc* doc, CDbItem* record);
     void UndoMoveBack(CMaltquillDoc* doc);
 };
 

@@ -342,6 +342,24 @@ std::vector<KindCase> Cases()
         [](World& w) { EXPECT_EQ(Names(w.doc.m_recipeTable), (Names_t{"F"})); },
         {"recipe"}});
 
+    cases.push_back({"copy (a drag) of a folder into its own sub-folder is refused",
+        [](World& w) {
+            w.folders["f"] = NewRecipeFolder("F", &w.doc.m_recipeTable);
+            w.folders["g"] = NewRecipeFolder("G", w.folders["f"]);
+        },
+        [](World& w) {
+            auto list = Sel({w.folders["f"]});
+            w.doc.DoMoveOrCopyItems(&w.doc.m_recipeTable, w.folders["g"], TYPE_RECIPE, list.get(), true);
+            EXPECT_TRUE(w.LastUndo()->m_items.IsEmpty());
+        },
+        [](World& w) {
+            EXPECT_EQ(Names(w.doc.m_recipeTable), (Names_t{"F"}));
+            EXPECT_EQ(Names(*w.folders["f"]), (Names_t{"G"}));
+            EXPECT_TRUE(w.folders["g"]->IsEmpty());
+        },
+        [](World& w) { EXPECT_TRUE(w.folders["g"]->IsEmpty()); },
+        {"recipe"}});
+
     cases.push_back({"move hops onto the grain table moves nothing",
         [](World& w) { w.r["h"] = NewHops("Cascade"); w.doc.m_hopsTable.Add(w.r["h"]); },
         [](World& w) {
@@ -775,6 +793,139 @@ TEST(UndoKinds, DoUndoRedoOfEveryKind)
         }
         c.done(w);
     }
+}
+
+// Undoing a removal from the inventory gives each record back what was taken from it, even
+// when the shopping list's order changed in between (an undone delete puts an entry at the end)
+// and when several records match the entry equally well.
+TEST(UndoInventory, GivesBackWhatWasTakenToTheRecordItCameFrom)
+{
+    OptionsScope keep;
+    GetOptions().m_hopUnit = UNIT_OZ;
+    World w;
+    CHops* a = NewHops("A", 1);      // the list wants 3: takes 1
+    CHops* b = NewHops("B", 10);     // takes 3
+    CHops* b2 = NewHops("B", 10);    // matches as well as b, but is second
+    for (CHops* h : {a, b, b2})
+        w.doc.m_hopsTable.Add(h);
+    CShoppingItem* ea = NewEntry("A", 3, SHOP_HOPS, NewHops("A"));
+    CShoppingItem* eb = NewEntry("B", 3, SHOP_HOPS, NewHops("B"));
+    w.doc.m_shoppingList.Add(ea);
+    w.doc.m_shoppingList.Add(eb);
+    {
+        ScriptedPrompts prompts;
+        prompts.Expect("Error updating inventory:\r\nNot enough 'A' hops in inventory\r\n");
+        w.doc.DoAddListToInventory(nullptr, false);
+    }
+    EXPECT_DOUBLE_EQ(a->m_amount, 0);
+    EXPECT_DOUBLE_EQ(b->m_amount, 7);
+    // Delete and undelete the first entry: it comes back at the end of the list. The same in
+    // the hops table for b, so that b2 is now the first best match.
+    for (auto [table, type, record] : std::vector<std::tuple<CFolder*, int, CDbItem*>>{
+             {&w.doc.m_shoppingList, TYPE_SHOPPING, ea}, {&w.doc.m_hopsTable, TYPE_HOPS, b}}) {
+        auto sel = Sel({record});
+        w.doc.DoDeleteItems(table, type, sel.get(), DELETE_NORMAL);
+        w.doc.OnEditUndo();
+    }
+    ASSERT_EQ(w.doc.m_shoppingList.GetAt(1), ea);
+    ASSERT_EQ(w.doc.m_hopsTable.GetAt(2), b);
+
+    w.doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(a->m_amount, 1);
+    EXPECT_DOUBLE_EQ(b->m_amount, 10);
+    EXPECT_DOUBLE_EQ(b2->m_amount, 10);
+    // Redone, it takes again, and its undo gives back again.
+    {
+        ScriptedPrompts prompts;
+        prompts.Expect("Not enough 'A' hops");
+        w.doc.OnEditRedo();
+    }
+    EXPECT_DOUBLE_EQ(a->m_amount, 0);
+    w.doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(a->m_amount, 1);
+    EXPECT_DOUBLE_EQ(b->m_amount + b2->m_amount, 20);
+}
+
+// Undoing Set Price gives back the old price itself, not the old price rounded to the currency
+// decimals the lists show.
+TEST(UndoSetPrice, RestoresTheOldPriceExactly)
+{
+    OptionsScope keep;
+    COptions& o = GetOptions();
+    o.m_hopUnit = UNIT_GM;
+    o.m_grainUnit = UNIT_OZ;
+    struct Case {
+        const char* name;
+        std::function<CDbItem*()> make;
+        std::function<double(CDbItem*)> price;
+    };
+    const std::vector<Case> cases = {
+        {"hops priced per gram", [] { auto* h = NewHops("C"); h->m_unitPrice = 1.5; return h; },
+         [](CDbItem* i) { return static_cast<CHops*>(i)->m_unitPrice; }},
+        {"grain priced per ounce", [] { auto* g = NewGrain("P"); g->m_unitPrice = 0.0625; return g; },
+         [](CDbItem* i) { return static_cast<CGrain*>(i)->m_unitPrice; }},
+        {"shopping entry", [] { auto* s = NewEntry("E", 1, SHOP_GENERIC); s->m_unitPrice = 2.345; return s; },
+         [](CDbItem* i) { return static_cast<CShoppingItem*>(i)->m_unitPrice; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        CDbItem* item = c.make();
+        const double old = c.price(item);
+        w.doc.m_hopsTable.Add(item);
+        auto list = Sel({item});
+        w.doc.DoSetPrice(&w.doc.m_hopsTable, item->GetType(), list.get(), "7");
+        EXPECT_NE(c.price(item), old);
+        w.doc.OnEditUndo();
+        EXPECT_NEAR(c.price(item), old, 1e-7 * old);
+        EXPECT_EQ(o.m_currencyDecimals, 2);  // the display setting is left as it was
+        w.doc.OnEditRedo();
+        w.doc.OnEditUndo();
+        EXPECT_NEAR(c.price(item), old, 1e-7 * old);
+    }
+
+    // Display units switched between the Set Price and its undo and redo: the price typed per
+    // ounce stays a price per ounce, and the old one comes back as it was.
+    o.m_hopUnit = UNIT_OZ;
+    World w;
+    CHops* h = NewHops("C");
+    h->m_unitPrice = 1.5;
+    w.doc.m_hopsTable.Add(h);
+    auto list = Sel({h});
+    w.doc.DoSetPrice(&w.doc.m_hopsTable, TYPE_HOPS, list.get(), "2.5");
+    EXPECT_DOUBLE_EQ(h->m_unitPrice, 2.5);
+    o.m_hopUnit = UNIT_GM;
+    w.doc.OnEditUndo();
+    EXPECT_NEAR(h->m_unitPrice, 1.5, 1e-9);
+    w.doc.OnEditRedo();
+    EXPECT_NEAR(h->m_unitPrice, 2.5, 1e-9);
+    EXPECT_EQ(o.m_hopUnit, UNIT_GM);
+}
+
+// A recipe or folder that leaves its folder leaves the navigation history too, also when the
+// action was started from the recycle bin's list (whose type is not the recipe's): otherwise a
+// place would outlive the record once the action that owns it goes.
+TEST(UndoHistory, RecipesLeaveTheHistoryWhateverTheListKind)
+{
+    World w;
+    CDbItem* deleted = NewRecipe("Gone");
+    w.doc.m_recycleBin.Add(deleted);
+    auto sel = Sel({deleted});
+    w.doc.DoDeleteItems(&w.doc.m_recycleBin, TYPE_RECYCLE, sel.get(), DELETE_NORMAL);
+    EXPECT_EQ(std::count(w.shell.m_removedFromHistory.begin(), w.shell.m_removedFromHistory.end(), deleted), 1);
+
+    // A copy dragged into the recycle bin, opened there, then undone: the copy dies with the
+    // action once a new action empties the redo list.
+    CDbItem* original = NewRecipe("Ale");
+    w.doc.m_recipeTable.Add(original);
+    auto drag = Sel({original});
+    w.doc.DoMoveOrCopyItems(&w.doc.m_recipeTable, &w.doc.m_recycleBin, TYPE_RECYCLE, drag.get(), true);
+    ASSERT_EQ(w.doc.m_recycleBin.GetCount(), 1);
+    CDbItem* copy = w.doc.m_recycleBin.GetAt(0);
+    w.shell.m_removedFromHistory.clear();
+    w.doc.OnEditUndo();
+    EXPECT_EQ(w.shell.m_removedFromHistory, (std::vector<CDbItem*>{copy}));
+    CheckOwnership(w.doc);
 }
 
 // A refused undo or redo shows its message, leaves both lists as they were and leaves Undo and
