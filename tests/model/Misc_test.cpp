@@ -41,7 +41,9 @@ void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
 // An archive holding one record: type code, version, block bytes.
 std::vector<uint8_t> RecordBytes(int32_t type, int32_t version, const std::vector<uint8_t>& block)
 {
-    std::vector<uint8_t> out(8);
+    std::vector<uint8_t> out;
+    out.reserve(8 + block.size());
+    out.resize(8);
     Put32(out, 0, type);
     Put32(out, 4, version);
     out.insert(out.end(), block.begin(), block.end());

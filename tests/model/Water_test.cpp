@@ -37,7 +37,9 @@ void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
 
 std::vector<uint8_t> RecordBytes(const std::vector<uint8_t>& block)
 {
-    std::vector<uint8_t> out(8);
+    std::vector<uint8_t> out;
+    out.reserve(8 + block.size());
+    out.resize(8);
     Put32(out, 0, 207);
     Put32(out, 4, 1);
     out.insert(out.end(), block.begin(), block.end());
