@@ -76,6 +76,13 @@ public:
 
     // ---- CDbItem ----
     void Serialize(CArchive& ar) override;
+    // BeerXML: a RECIPE element with its style, equipment, mash and ingredient lists; values
+    // in BeerXML units, converted to the stored ones.
+    int ReadXmlChild(CXmlNode* node) override;
+    int ReadXmlElement(CXmlNode* node) override;
+    void SetFieldFromTag(const std::string& tag, const std::string& text, int flags) override;
+    // A template variable; "STYLE.", "EQUIPMENT." and "MASH." reach those records.
+    bool WriteTemplateField(CReportWriter* writer, const std::string& tag, int flags) override;
     bool IsEqual(const CDbItem* other) const override;
     int MatchScore(const CDbItem* other) const override;
     bool ContainsText(const std::string& text, bool matchCase, bool withNotes) const override;
@@ -88,6 +95,9 @@ public:
     int GetType() const override { return TYPE_RECIPE; }
     bool IsNumericField(int fieldId) const override;
     CDbItem* Edit(CMaltquillDoc* doc) override;
+    // The display text of a field (FT_BARE: the plain number in the display unit).
+    bool GetFieldText(int fieldId, std::string& text, int flags) const override;
+    using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
     void EncodeBlock(uint8_t* dst) const override;
