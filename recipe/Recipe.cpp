@@ -208,16 +208,6 @@ const block::Layout<CRecipe>& CRecipe::BlockLayout()
     return layout;
 }
 
-void CRecipe::EncodeBlock(uint8_t* dst) const
-{
-    BlockLayout().Encode(*this, dst);
-}
-
-void CRecipe::DecodeBlock(const uint8_t* src)
-{
-    BlockLayout().Decode(*this, src);
-}
-
 // ---- archive ----
 
 void CRecipe::Serialize(CArchive& ar)

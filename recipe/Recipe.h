@@ -12,6 +12,8 @@
 // times in minutes, fermentation times in days, aging in weeks, weights in oz.
 #pragma once
 
+#include "model/BlockRecord.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +48,7 @@ enum CarbonationType : int32_t {
     CARB_KEGGED_CORN_SUGAR = 4,
 };
 
-class CRecipe : public CDbItem {
+class CRecipe : public CBlockRecord<CRecipe> {
 public:
     static constexpr int kBlockSize = 2044;
     static constexpr size_t kMaxName = 127;
@@ -91,7 +93,6 @@ public:
     void SetName(const std::string& name) override;
     int GetImageId() const override;
     CDbItem* CreateNew() const override { return new CRecipe; }
-    int GetBlockSize() const override { return kBlockSize; }
     int GetType() const override { return TYPE_RECIPE; }
     bool IsNumericField(int fieldId) const override;
     CDbItem* Edit(CMaltquillDoc* doc) override;
@@ -100,8 +101,6 @@ public:
     using CDbItem::GetFieldText;
     void CopyFrom(const CDbItem* other) override;
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
-    void EncodeBlock(uint8_t* dst) const override;
-    void DecodeBlock(const uint8_t* src) override;
 
     static const block::Layout<CRecipe>& BlockLayout();
 
