@@ -9,27 +9,6 @@
 
 namespace {
 
-// The type codes a copier can name: the content types of the tables, the recycle bin and the
-// shopping list.
-bool IsTableType(int type)
-{
-    switch (type) {
-    case TYPE_HOPS:
-    case TYPE_GRAIN:
-    case TYPE_STYLE:
-    case TYPE_WATER:
-    case TYPE_YEAST:
-    case TYPE_RECIPE:
-    case TYPE_MISC:
-    case TYPE_RECYCLE:
-    case TYPE_SHOPPING:
-    case TYPE_MASH:
-    case TYPE_EQUIPMENT:
-    case TYPE_NOTES: return true;
-    default: return false;
-    }
-}
-
 // The kinds that become shopping entries when pasted onto a shopping list.
 bool BecomesShoppingEntry(const CDbItem* record)
 {
@@ -90,7 +69,7 @@ void CMaltquillDoc::PasteFromClipboard(CFolder* target)
     const int type = ar.ReadInt32();
     // Records copied from the recycle bin may go anywhere: those of the target's kind are
     // picked out below.
-    if (!target || !IsTableType(type) ||
+    if (!target || !IsDocumentContentType(type) ||
         (type != target->m_contentType && type != TYPE_RECYCLE &&
          target->m_contentType != TYPE_RECYCLE && target->m_contentType != TYPE_SHOPPING)) {
         AfxMessageBox("No data of this type available to paste from clipboard.", MB_OK);

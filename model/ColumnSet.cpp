@@ -1,6 +1,5 @@
 #include "model/ColumnSet.h"
 
-
 #include "platform/Archive.h"
 
 namespace {

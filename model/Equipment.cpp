@@ -97,8 +97,6 @@ const block::Layout<CEquipment>& CEquipment::BlockLayout()
     return layout;
 }
 
-
-
 void CEquipment::Serialize(CArchive& ar)
 {
     SerializeBase(ar);

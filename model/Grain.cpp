@@ -156,8 +156,6 @@ const block::Layout<CGrain>& CGrain::BlockLayout()
     return layout;
 }
 
-
-
 void CGrain::CopyFrom(const CDbItem* other)
 {
     if (auto o = dynamic_cast<const CGrain*>(other)) {

@@ -94,8 +94,6 @@ const block::Layout<CHops>& CHops::BlockLayout()
     return layout;
 }
 
-
-
 void CHops::CopyFrom(const CDbItem* other)
 {
     if (auto o = dynamic_cast<const CHops*>(other); o && o != this) *this = *o;

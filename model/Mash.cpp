@@ -192,8 +192,6 @@ const block::Layout<CMashStep>& CMashStep::BlockLayout()
     return layout;
 }
 
-
-
 void CMashStep::CopyFrom(const CDbItem* other)
 {
     if (auto o = dynamic_cast<const CMashStep*>(other); o && o != this)
@@ -404,8 +402,6 @@ const block::Layout<CMashProfile>& CMashProfile::BlockLayout()
         .Done();
     return layout;
 }
-
-
 
 std::string CMashProfile::GetName() const
 {

@@ -120,8 +120,6 @@ const block::Layout<CMisc>& CMisc::BlockLayout()
     return layout;
 }
 
-
-
 void CMisc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

@@ -79,9 +79,6 @@ const block::Layout<CNote>& CNote::BlockLayout()
     return layout;
 }
 
-
-
-
 const char* const* CNote::GetKindNames()
 {
     return kKindNames;
@@ -306,9 +303,6 @@ const block::Layout<CCalendarDay>& CCalendarDay::BlockLayout()
         .Done();
     return layout;
 }
-
-
-
 
 CDbItem* CCalendarDay::CreateNew() const
 {

@@ -597,8 +597,6 @@ const block::Layout<COptions>& COptions::BlockLayout()
     return layout;
 }
 
-
-
 void COptions::SetRefractometerDefaults()
 {
     m_refractometer.correctionFactor = 1.04;

@@ -136,9 +136,6 @@ const block::Layout<CShoppingItem>& CShoppingItem::BlockLayout()
     return layout;
 }
 
-
-
-
 const char* const* CShoppingItem::GetCategoryNames()
 {
     return kCategoryNames;

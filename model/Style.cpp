@@ -121,8 +121,6 @@ const block::Layout<CStyle>& CStyle::BlockLayout()
     return layout;
 }
 
-
-
 void CStyle::Serialize(CArchive& ar)
 {
     SerializeBase(ar);

@@ -71,8 +71,6 @@ const block::Layout<CWater>& CWater::BlockLayout()
     return layout;
 }
 
-
-
 void CWater::CopyFrom(const CDbItem* other)
 {
     // Callers pass a water profile; anything else has no block of this shape to copy.
@@ -152,7 +150,6 @@ bool CWater::IsNumericField(int fieldId) const
     default: return true;
     }
 }
-
 
 void CWater::StepAmount(int dir)
 {

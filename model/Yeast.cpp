@@ -121,8 +121,6 @@ const block::Layout<CYeast>& CYeast::BlockLayout()
     return layout;
 }
 
-
-
 void CYeast::Serialize(CArchive& ar)
 {
     SerializeBase(ar);
