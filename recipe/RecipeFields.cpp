@@ -509,15 +509,13 @@ bool CRecipe::GetFieldText(int fieldId, std::string& text, int flags) const
     case 979: text = WeightText(GetTotalHopWeight(), options.m_hopUnit, 2, bare); break;
     case 980: text = WeightText(GetTotalGrainWeight(), options.m_grainUnit, 2, bare); break;
     case 981: text = FormatNumber(GetBitternessRatio(), true, 3); break;
-    case 984: {
-        int decimals = options.m_currencyDecimals;
-        if (decimals < 0 || decimals > 9)
-            decimals = 2;  // a damaged settings value
-        text = FormatNumber(GetTotalCost(), true, decimals);
+    case 984:
+        // The settings' price decimals as every price column has them; the formatter itself
+        // copes with a damaged count.
+        text = FormatNumber(GetTotalCost(), true, options.m_currencyDecimals);
         if (!bare)
             text = ReadCharArray(options.m_currencySymbol) + text;
         break;
-    }
     default: return false;  // 978, the carbonation sentence, comes with the printout
     }
     return true;

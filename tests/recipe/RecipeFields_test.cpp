@@ -236,6 +236,59 @@ TEST_F(RecipeFieldsTest, FieldTextsInDisplayAndBareForms)
     }
 }
 
+TEST_F(RecipeFieldsTest, CostTakesThePriceDecimalsOfTheSettings)
+{
+    struct Case {
+        int decimals;
+        const char* display;
+        const char* bare;
+    };
+    const Case cases[] = {
+        {0, "$13", "13"},
+        {3, "$12,500", "12,500"},
+        {10, "$12,5000000000", "12,5000000000"},  // as every price column shows it
+    };
+    for (const Case& c : cases) {
+        GetOptions().m_currencyDecimals = c.decimals;
+        auto r = MakeRecipe();
+        EXPECT_EQ(r->GetFieldText(984, 0), c.display) << c.decimals;
+        EXPECT_EQ(r->GetFieldText(984, FT_BARE), c.bare) << c.decimals;
+    }
+}
+
+TEST_F(RecipeFieldsTest, IbuMethodNamesTheMethodTheEstimateUses)
+{
+    struct Case {
+        int settingsMethod;
+        int recipeMethod;
+        int useRecipeCopy;
+        const char* name;
+    };
+    const Case cases[] = {
+        {IBU_TINSETH, IBU_RAGER, 0, "Tinseth"},
+        {IBU_GARETZ, IBU_TINSETH, 0, "Garetz"},
+        {IBU_TINSETH, IBU_RAGER, 1, "Rager"},
+        {IBU_RAGER, 7, 1, ""},  // a damaged copy names no method
+    };
+    for (const Case& c : cases) {
+        auto r = MakeRecipe();
+        GetOptions().m_bitterness.m_method = c.settingsMethod;
+        GetOptions().m_bitterness.m_useRecipeCopy = c.useRecipeCopy;
+        r->m_bitterness.m_method = c.recipeMethod;
+        EXPECT_EQ(r->GetFieldText(811, 0), c.name) << c.settingsMethod << c.recipeMethod;
+    }
+    // The named method is the one behind the IBU shown beside it.
+    auto r = MakeRecipe();
+    r->m_bitterness.m_method = IBU_RAGER;
+    GetOptions().m_bitterness.m_method = IBU_RAGER;
+    GetOptions().m_bitterness.m_useRecipeCopy = 0;
+    const std::string rager = r->GetFieldText(161, 0);
+    GetOptions().m_bitterness.m_method = IBU_TINSETH;
+    GetOptions().m_bitterness.m_useRecipeCopy = 1;
+    EXPECT_EQ(r->GetFieldText(161, 0), rager);
+    EXPECT_EQ(r->GetFieldText(811, 0), "Rager");
+}
+
 TEST_F(RecipeFieldsTest, ExtractShowsPlannedPreBoilGravityForTheMeasuredOne)
 {
     auto r = MakeRecipe();
