@@ -18,14 +18,22 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-// Values are kept on one line: backslash, newline and carriage return are escaped.
+// Values are kept on one line: backslash, newline and carriage return are escaped. Lines are
+// trimmed when read, so blanks and tabs at either end of a value are escaped too (a file name
+// may end in a blank).
 std::string Escape(const std::string& v)
 {
     std::string out;
-    for (char c : v) {
+    const size_t first = v.find_first_not_of(" \t");
+    const size_t last = v.find_last_not_of(" \t");
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        const bool atEnd = first == std::string::npos || i < first || i > last;
         if (c == '\\') out += "\\\\";
         else if (c == '\n') out += "\\n";
         else if (c == '\r') out += "\\r";
+        else if (atEnd && c == ' ') out += "\\s";
+        else if (atEnd && c == '\t') out += "\\t";
         else out += c;
     }
     return out;
@@ -37,7 +45,7 @@ std::string Unescape(const std::string& v)
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i] == '\\' && i + 1 < v.size()) {
             char n = v[++i];
-            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n;
+            out += n == 'n' ? '\n' : n == 'r' ? '\r' : n == 's' ? ' ' : n == 't' ? '\t' : n;
         } else {
             out += v[i];
         }

@@ -92,6 +92,11 @@ std::string Utf8ToCp1252(std::string_view text)
                 valid = false;
             c = (c << 6) | (bk & 0x3F);
         }
+        // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8 either:
+        // decoding them would let, for example, E0 80 80 smuggle a NUL into the text.
+        static constexpr char32_t kMinCode[4] = {0, 0x80, 0x800, 0x10000};
+        if (valid && (c < kMinCode[extra] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF))
+            valid = false;
         if (valid) {
             AppendCode(out, c);
             i += extra + 1;

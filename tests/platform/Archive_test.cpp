@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Archive.h"
 #include "platform/BlockCodec.h"
 #include "platform/FileUtil.h"
+#include "platform/Profile.h"
 #include "platform/Text1252.h"
 
 namespace {
@@ -173,4 +175,69 @@ TEST(Text1252, ConvertsBothWays)
     EXPECT_EQ(UpperCp1252("cara\xE9\x9A"), "CARA\xC9\x8A");
     const char unterminated[4] = {'a', 'b', 'c', 'd'};
     EXPECT_EQ(ReadCharArray(unterminated), "abcd");
+}
+
+TEST(Text1252, EveryByteSurvivesTheTripThroughUtf8)
+{
+    for (int b = 1; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(one)), one) << b;
+    }
+    struct Case {
+        unsigned char byte;
+        const char* utf8;
+    } cases[] = {
+        {0x80, "\xE2\x82\xAC"},  // euro sign
+        {0x81, "\xC2\x81"},      // unassigned: the C1 control of the same value
+        {0x8A, "\xC5\xA0"},      // S caron
+        {0x9F, "\xC5\xB8"},      // Y diaeresis
+        {0xA0, "\xC2\xA0"},
+        {0xFF, "\xC3\xBF"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp1252ToUtf8(std::string(1, char(c.byte))), c.utf8) << int(c.byte);
+}
+
+TEST(Text1252, MalformedUtf8IsTakenByteForByte)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* what;
+    } cases[] = {
+        {"a\xE0\x80\x80z", "a\xE0\x80\x80z", "overlong NUL"},
+        {"\xE0\x81\x81", "\xE0\x81\x81", "overlong A"},
+        {"\xF0\x80\x81\x81", "\xF0\x80\x81\x81", "four-byte overlong"},
+        {"\xED\xA0\x80", "\xED\xA0\x80", "UTF-16 surrogate"},
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80", "beyond U+10FFFF"},
+        {"\xE2\x82", "\xE2\x82", "cut short at the end"},
+        {"\xC3\xA9", "\xE9", "valid two-byte form"},
+        {"\xF0\x9F\x8D\xBA", "?", "valid, but no Windows-1252 form"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = Utf8ToCp1252(c.in);
+        EXPECT_EQ(got, c.out) << c.what;
+        EXPECT_EQ(got.find('\0'), std::string::npos) << c.what;
+    }
+}
+
+TEST(Profile, ValuesReadBackAsTheyWereWritten)
+{
+    const std::string path = ::testing::TempDir() + "/profile-values.ini";
+    std::remove(path.c_str());
+    const std::vector<std::string> values = {
+        "plain", "/home/me/beer ", "  two leading", "\ttab at both ends\t", " ", "a \\ b",
+        "line\nbreak\r\n", "ends in a backslash\\", "inner  blanks stay", "x=y", "",
+    };
+    {
+        CProfile writer(path);
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_TRUE(writer.WriteString("Recent File List", "File" + std::to_string(i), values[i]));
+        ASSERT_TRUE(writer.WriteInt("View", "CurHops", -42));
+    }
+    CProfile reader(path);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(reader.GetString("Recent File List", "File" + std::to_string(i), "<missing>"), values[i]) << i;
+    EXPECT_EQ(reader.GetInt("View", "CurHops", 0), -42);
+    EXPECT_EQ(reader.GetInt("View", "Nothing", 7), 7);
 }
