@@ -1,6 +1,7 @@
 #include "model/DbItem.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -329,6 +330,10 @@ int CDbItem::Compare(const CDbItem* other, const int* keys) const
     if (!keys)
         return 0;
     for (int k = 0; k < kMaxSortKeys && keys[k] != 0; ++k) {
+        // Keys come from stored column sets: the lowest int has no positive id and names no
+        // field, so it compares equal like any unknown field.
+        if (keys[k] == INT_MIN)
+            continue;
         const int id = keys[k] < 0 ? -keys[k] : keys[k];
         const int d = keys[k] > 0 ? 1 : -1;
         int result = 0;

@@ -113,7 +113,7 @@ void CFolder::SortByColumns(const CColumnSet* columns)
         const int k = columns->GetSortKey(i);
         if (k == 0)
             break;
-        if (k == sortId || k == -sortId) {
+        if (k == sortId || int64_t(k) == -int64_t(sortId)) {  // ids come from files: no overflow
             first = k;
             break;
         }

@@ -2,11 +2,15 @@
 // that they do not depend on any real kind's fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/ColumnSet.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
 #include "model/ItemFilter.h"
@@ -18,6 +22,9 @@ namespace {
 constexpr int kTestType = 9001;
 constexpr int kFieldNumber = 9002;
 constexpr int kFieldMinutes = FIELD_HOP_TIME;
+// A key whose answers come from g_chaos, so that a sort can be given any comparator at all.
+constexpr int kFieldChaos = 9003;
+std::function<int()> g_chaos;
 
 class CTestRecord : public CDbItem {
 public:
@@ -62,6 +69,8 @@ public:
             text = "notes mention caramel";
         else if (id == FIELD_LAST_MODIFIED)
             GetModifiedText(text);
+        else if (id == FIELD_INVENTORY)
+            text = std::to_string(m_stock);
         else
             return CDbItem::GetFieldText(id, text, 0);
         return true;
@@ -69,6 +78,11 @@ public:
     bool CompareKey(const CDbItem* other, int id, int& result, bool& final) const override
     {
         auto* o = dynamic_cast<const CTestRecord*>(other);
+        if (id == kFieldChaos && o && g_chaos) {
+            result = g_chaos();
+            final = true;
+            return true;
+        }
         if (id != kFieldMinutes || !o)
             return false;
         result = int(m_minutes - o->m_minutes);  // truncated toward zero
@@ -527,4 +541,100 @@ TEST(Folder, CopyMatchingFillsANonOwningList)
     EXPECT_EQ(table->CopyMatching(&list, &filter, true), 1);
     EXPECT_EQ(list.GetAt(0), table->GetAt(2));
     EXPECT_EQ(table->CopyMatching(&list, nullptr, false), 4);
+}
+
+TEST(Folder, SortEndsAndKeepsEveryItemWhateverTheComparatorSays)
+{
+    uint32_t seed = 12345;
+    auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int(seed >> 16) % 3 - 1;
+    };
+    struct Case {
+        const char* what;
+        std::function<int()> answer;
+    } cases[] = {
+        {"always before", [] { return -1; }},
+        {"always after", [] { return 1; }},
+        {"always equal", [] { return 0; }},
+        {"at random", random},
+        {"alternating", [n = 0]() mutable { return (n++ % 2) ? 1 : -1; }},
+    };
+    const int keys[] = {kFieldChaos, 0};
+    for (const Case& c : cases) {
+        for (int count : {2, 3, 15, 16, 17, 40, 300}) {
+            std::unique_ptr<CFolder> f(MakeTable());
+            for (int i = 0; i < count; ++i)
+                f->Add(Rec("r" + std::to_string(i)));
+            std::vector<CDbItem*> before = f->Items();
+            g_chaos = c.answer;
+            f->Sort(keys);
+            g_chaos = nullptr;
+            std::vector<CDbItem*> after = f->Items();
+            std::sort(before.begin(), before.end());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(after, before) << c.what << ", " << count << " items";
+        }
+    }
+}
+
+TEST(Folder, SortByColumnsBuildsItsKeyListFromTheSet)
+{
+    std::unique_ptr<CFolder> f(MakeTable());
+    f->Add(Rec("b", 1));
+    f->Add(Rec("a", 1));
+    f->Add(Rec("a", 3));
+    f->Add(Rec("c", 2));
+    auto order = [&f] {
+        std::string out;
+        for (CDbItem* item : f->Items())
+            out += item->GetFieldText(FIELD_NAME) + std::to_string(int(static_cast<CTestRecord*>(item)->m_number)) + " ";
+        return out;
+    };
+    struct Case {
+        std::vector<int> fields;  // the set's columns; the sort column is the first
+        std::vector<int> sortKeys;
+        const char* order;
+        const char* what;
+    } cases[] = {
+        {{FIELD_NAME, kFieldNumber}, {FIELD_NAME, -kFieldNumber}, "a3 a1 b1 c2 ", "name, then number descending"},
+        {{FIELD_NAME, kFieldNumber}, {-FIELD_NAME, kFieldNumber}, "c2 b1 a1 a3 ", "the sort column takes its key's sign"},
+        {{kFieldNumber, FIELD_NAME}, {FIELD_NAME, -kFieldNumber}, "a3 c2 a1 b1 ", "sort column first, then the keys"},
+        {{kFieldNumber, FIELD_NAME}, {FIELD_NAME}, "a1 b1 c2 a3 ", "a sort column without a key sorts ascending"},
+        {{FIELD_NAME, kFieldNumber}, {INT_MIN, -kFieldNumber}, "a3 a1 b1 c2 ", "a damaged key names no field"},
+    };
+    for (const Case& c : cases) {
+        CColumnSet set;
+        for (size_t i = 0; i < c.fields.size(); ++i)
+            set.AddColumn(c.fields[i], 0, 1000, i < c.sortKeys.size() ? c.sortKeys[i] : 0);
+        set.SetSortIndex(0);
+        f->SortByColumns(&set);
+        EXPECT_EQ(order(), c.order) << c.what;
+    }
+}
+
+TEST(Folder, CellTextAndInventoryMatch)
+{
+    std::unique_ptr<CFolder> f(MakeTable());
+    f->Add(Rec("Cascade", 7, 0, 12));
+    f->Add(Rec("Saaz", 8, 0, 3));
+    CColumnSet set;
+    set.AddColumn(FIELD_NAME, 0, 1000, FIELD_NAME);
+    set.AddColumn(kFieldNumber, 0, 800, 0);
+    struct Case {
+        int row, column;
+        const char* text;
+    } cases[] = {{0, 0, "Cascade"}, {1, 1, "8"}, {2, 0, ""}, {-1, 0, ""}, {0, 2, ""}, {0, -1, ""}};
+    for (const Case& c : cases) {
+        std::string text = "stale";
+        f->GetCellText(c.row, c.column, &set, text);
+        EXPECT_EQ(text, c.text) << c.row << "," << c.column;
+    }
+
+    std::unique_ptr<CTestRecord> wanted(Rec("Saaz")), unknown(Rec("Magnum"));
+    double amount = -1;
+    EXPECT_EQ(f->FindBestMatchInventory(wanted.get(), amount), f->GetAt(1));
+    EXPECT_EQ(amount, 3);
+    EXPECT_EQ(f->FindBestMatchInventory(unknown.get(), amount), nullptr);
+    EXPECT_EQ(amount, 0);
 }
