@@ -1,5 +1,7 @@
 #include "recipe/ReportWriter.h"
 
+#include <cstdint>
+
 #include "model/ColumnSet.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
@@ -204,7 +206,7 @@ std::string CReportWriter::PadToWidth(const std::string& text, int n)
 {
     if (n <= 0)
         return {};
-    std::string out = text.substr(0, size_t(n - 1));
+    std::string out = text.substr(0, size_t(n));
     out.resize(size_t(n), ' ');
     return out;
 }
@@ -217,20 +219,22 @@ void CReportWriter::WriteTextTable(const char* title, const CFolder* folder, con
     }
     if (!folder || !columns || folder->IsEmpty())
         return;
-    int total = 0;
+    // Widths come from the stored settings: summed and scaled in 64 bits so that damaged values
+    // cannot overflow.
+    int64_t total = 0;
     for (int c = 0; c < columns->GetCount(); ++c)
         total += columns->GetWidth(c) > 0 ? columns->GetWidth(c) : 0;
     if (total <= 0)
         return;
+    auto cellWidth = [&](int c) { return int(int64_t(columns->GetWidth(c)) * 80 / total + 1); };
     for (int c = 0; c < columns->GetCount(); ++c)
-        m_buffer += PadToWidth(LoadStringTitle(columns->GetFieldId(c)), columns->GetWidth(c) * 80 / total + 1);
+        m_buffer += PadToWidth(LoadStringTitle(columns->GetFieldId(c)), cellWidth(c));
     m_buffer += "\r\n";
     for (CDbItem* item : folder->Items()) {
         if (!item)
             continue;
         for (int c = 0; c < columns->GetCount(); ++c)
-            m_buffer += PadToWidth(item->GetFieldText(columns->GetFieldId(c), 0),
-                                   columns->GetWidth(c) * 80 / total + 1);
+            m_buffer += PadToWidth(item->GetFieldText(columns->GetFieldId(c), 0), cellWidth(c));
         m_buffer += "\r\n";
     }
 }
@@ -244,7 +248,7 @@ void CReportWriter::WriteList(const char* title, const CFolder* folder, const CC
     }
     if (!folder || !columns)
         return;
-    int total = 0;
+    int64_t total = 0;  // 64 bits: stored widths may be damaged
     for (int c = 0; c < columns->GetCount(); ++c)
         total += columns->GetWidth(c);
     BeginTable(folder->IsEmpty() ? nullptr : title, false);
@@ -256,7 +260,7 @@ void CReportWriter::WriteList(const char* title, const CFolder* folder, const CC
         return;
     }
     for (int c = 0; c < columns->GetCount(); ++c)
-        m_buffer += "<th width=\"" + std::to_string(total ? columns->GetWidth(c) * 100 / total : 0) +
+        m_buffer += "<th width=\"" + std::to_string(total ? int64_t(columns->GetWidth(c)) * 100 / total : 0) +
                     "%\" align=\"left\">" + LoadStringTitle(columns->GetFieldId(c)) + "</th>\r\n";
     EndRow();
     for (CDbItem* item : folder->Items()) {
