@@ -2,7 +2,6 @@
 // order of clearing, questions, history and posted commands.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/DocFakes.h"
@@ -10,6 +9,7 @@
 #include "app/UndoAction.h"
 #include "model/Options.h"
 #include "platform/FileUtil.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {
@@ -210,9 +210,7 @@ TEST_F(DocumentTest, OnlyFilesOutsideTheTemporaryFolderGoToTheDesktopsRecentDocu
 {
     const std::string temp = m_data.Path() + "/tmp";
     std::filesystem::create_directories(temp);
-    const char* oldTmp = std::getenv("TMPDIR");
-    const std::string saved = oldTmp ? oldTmp : "";
-    setenv("TMPDIR", temp.c_str(), 1);
+    EnvVarScope tmpdir("TMPDIR", temp.c_str());
     // A folder whose name merely begins with the temporary folder's name is not inside it.
     const std::string sibling = temp + "files";
     std::filesystem::create_directories(sibling);
@@ -225,10 +223,6 @@ TEST_F(DocumentTest, OnlyFilesOutsideTheTemporaryFolderGoToTheDesktopsRecentDocu
     EXPECT_TRUE(m_doc.OnOpenDocument(m_data.File("kept.mqx")));
     EXPECT_TRUE(m_doc.OnOpenDocument(sibling + "/beside.mqx"));
     EXPECT_TRUE(m_doc.OnOpenDocument(temp + "/attachment.mqx"));
-    if (oldTmp)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
 
     EXPECT_EQ(m_shell.m_recentDocuments, (std::vector<std::string>{m_data.File("kept.mqx"), sibling + "/beside.mqx"}));
     EXPECT_EQ(m_doc.RecentFiles().front(), temp + "/attachment.mqx");  // the program's own list has both

@@ -20,22 +20,18 @@
 #include "model/Yeast.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {
 
-struct ShopOptionsScope {
-    COptions& o = GetOptions();
-    int hopUnit = o.m_hopUnit, grainUnit = o.m_grainUnit;
+// Hops in ounces and grain in pounds, the units the expected entries are written in; the
+// settings are put back when the scope goes.
+struct ShopOptionsScope : SettingsScope {
     ShopOptionsScope()
     {
-        o.m_hopUnit = UNIT_OZ;
-        o.m_grainUnit = UNIT_LB;
-    }
-    ~ShopOptionsScope()
-    {
-        o.m_hopUnit = hopUnit;
-        o.m_grainUnit = grainUnit;
+        GetOptions().m_hopUnit = UNIT_OZ;
+        GetOptions().m_grainUnit = UNIT_LB;
     }
 };
 

@@ -23,6 +23,7 @@
 #include "model/Units.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {
@@ -97,21 +98,10 @@ std::vector<std::string> Names(const CFolder& folder)
 
 using Names_t = std::vector<std::string>;
 
-// Restores the settings the tests change.
-struct OptionsScope {
-    COptions& o = GetOptions();
-    int hopUnit = o.m_hopUnit, grainUnit = o.m_grainUnit;
-    double grainStep = o.m_grainPurchaseStep, hopStep = o.m_hopPurchaseStep;
-    int currencyDecimals = o.m_currencyDecimals;
-    OptionsScope() { o.m_currencyDecimals = 2; }
-    ~OptionsScope()
-    {
-        o.m_currencyDecimals = currencyDecimals;
-        o.m_hopUnit = hopUnit;
-        o.m_grainUnit = grainUnit;
-        o.m_grainPurchaseStep = grainStep;
-        o.m_hopPurchaseStep = hopStep;
-    }
+// Two currency decimals for the price texts; the settings the tests change are put back when
+// the scope goes.
+struct OptionsScope : SettingsScope {
+    OptionsScope() { GetOptions().m_currencyDecimals = 2; }
 };
 
 struct World {

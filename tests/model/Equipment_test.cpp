@@ -3,7 +3,6 @@
 // field texts, the tag table for BeerXML import and templates, matching and its page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -14,64 +13,19 @@
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
-#include "platform/Archive.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    block::PutU32(b.data() + off, uint32_t(v));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    block::PutF64(b.data() + off, v);
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-
-std::vector<uint8_t> RecordBytes(int32_t type, const std::vector<uint8_t>& block)
-{
-    std::vector<uint8_t> out(8 + block.size());
-    Put32(out, 0, type);
-    Put32(out, 4, 1);
-    std::copy(block.begin(), block.end(), out.begin() + 8);
-    return out;
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
-
 class EquipmentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved = GetOptions().GetBlockBytes();
-        ApplyUnitPreset(GetOptions(), UNIT_PRESET_US);
-        UseSeparators(".", ",");
-    }
-    void TearDown() override { GetOptions().SetBlockBytes(m_saved); }
-    static void UseSeparators(const char* decimal, const char* thousands)
-    {
-        CopyToCharArray(GetOptions().m_decimalSeparator, decimal);
-        CopyToCharArray(GetOptions().m_thousandsSeparator, thousands);
-    }
+    // US units with "." and ","; put back after each test.
+    void SetUp() override { m_settings.UseDisplay(false); }
 
-    std::vector<uint8_t> m_saved;
+    SettingsScope m_settings;
 };
 
 std::vector<uint8_t> GoldenEquipmentBlock()
@@ -99,7 +53,7 @@ std::vector<uint8_t> GoldenEquipmentBlock()
 
 TEST_F(EquipmentTest, GoldenBlockLoadsFieldByFieldAndStoresBackByteForByte)
 {
-    const std::vector<uint8_t> bytes = RecordBytes(TYPE_EQUIPMENT, GoldenEquipmentBlock());
+    const std::vector<uint8_t> bytes = RecordBytes(TYPE_EQUIPMENT, 1, GoldenEquipmentBlock());
     CEquipment e;
     Load(e, bytes);
     EXPECT_DOUBLE_EQ(e.m_tunVolume, 1280);
@@ -163,7 +117,7 @@ TEST_F(EquipmentTest, LoadRepairsHopUtilisationAndCoolingLoss)
         Put32(block, 476, c.coolingSet);
         PutDouble(block, 468, c.coolingLoss);
         CEquipment e;
-        Load(e, RecordBytes(TYPE_EQUIPMENT, block));
+        Load(e, RecordBytes(TYPE_EQUIPMENT, 1, block));
         EXPECT_DOUBLE_EQ(e.m_hopUtilization, c.wantHopUtil);
         EXPECT_DOUBLE_EQ(e.m_coolingLoss, c.wantCooling);
         EXPECT_EQ(e.m_coolingLossSet, 1);
@@ -260,14 +214,14 @@ TEST_F(EquipmentTest, FieldTexts)
     EXPECT_EQ(text, "");
 
     ApplyUnitPreset(GetOptions(), UNIT_PRESET_METRIC);
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     EXPECT_EQ(e.GetFieldText(673, 0), "18,93 L");
     EXPECT_EQ(e.GetFieldText(362, 0), "2,27 kg");
 }
 
 TEST_F(EquipmentTest, BeerXmlElementReadsMetricValuesIntoStoredUnits)
 {
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     CXmlNode node("EQUIPMENT");
     node.AddChild("NAME", "Brew Kettle");
     node.AddChild("BOIL_SIZE", "26.5");

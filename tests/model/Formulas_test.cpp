@@ -10,6 +10,7 @@
 #include "model/Formulas.h"
 #include "model/Options.h"
 #include "model/Units.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -32,17 +33,10 @@ protected:
     {
         // The mash formulas read these two settings; pin them to their defaults.
         COptions& o = GetOptions();
-        savedHeat = o.m_grainSpecificHeat;
-        savedVolume = o.m_grainVolumePerKg;
         o.m_grainSpecificHeat = 0.38;
         o.m_grainVolumePerKg = 0.652;
     }
-    void TearDown() override
-    {
-        GetOptions().m_grainSpecificHeat = savedHeat;
-        GetOptions().m_grainVolumePerKg = savedVolume;
-    }
-    double savedHeat = 0, savedVolume = 0;
+    SettingsScope m_settings;
 };
 
 TEST_F(FormulasTest, WorkedExamples)

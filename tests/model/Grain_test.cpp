@@ -14,37 +14,18 @@
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
-#include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, const std::vector<uint8_t>& bytes)
-{
-    CArchive ar = CArchive::ForLoading(bytes);
-    item.Serialize(ar);
-    EXPECT_EQ(0u, ar.Remaining());
-}
 
 // Runs every test on known display settings and puts the global settings back afterwards.
 class GrainTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_saved = GetOptions().GetBlockBytes();
-        SetEnglish();
-    }
-    void TearDown() override { GetOptions().SetBlockBytes(m_saved); }
+    void SetUp() override { SetEnglish(); }
 
-    static void SetEnglish()
+    void SetEnglish()
     {
         COptions& o = GetOptions();
         o.m_grainUnit = UNIT_LB;
@@ -52,25 +33,21 @@ protected:
         o.m_gravityUnit = UNIT_SG;
         o.m_colorUnit = UNIT_SRM;
         o.m_showPoundsOunces = 0;
-        CopyToCharArray(o.m_decimalSeparator, ".");
-        CopyToCharArray(o.m_thousandsSeparator, ",");
-        CopyToCharArray(o.m_currencySymbol, "$");
-        o.m_currencyDecimals = 2;
+        m_settings.UseSeparators(".", ",").UseCurrency("$", 2);
         o.m_grainStep = 4;
         o.m_grainPurchaseStep = 16;
         o.m_bitterness.m_method = IBU_TINSETH;
     }
-    static void SetMetric()
+    void SetMetric()
     {
         COptions& o = GetOptions();
         o.m_grainUnit = UNIT_KG;
         o.m_hopUnit = UNIT_GM;
         o.m_colorUnit = UNIT_EBC;
-        CopyToCharArray(o.m_decimalSeparator, ",");
-        CopyToCharArray(o.m_thousandsSeparator, ".");
+        m_settings.UseSeparators(",", ".");
     }
 
-    std::vector<uint8_t> m_saved;
+    SettingsScope m_settings;
 };
 
 CGrain MakeCrystal()
@@ -144,14 +121,10 @@ TEST_F(GrainTest, RoundTripKeepsEveryByte)
         for (int i = 0; i < len; ++i) block[size_t(off + i)] = uint8_t(0xA0 + i);
     std::memcpy(block.data() + 100 + 20, "leftover", 8);
 
-    CArchive out = CArchive::ForStoring();
-    out.WriteInt32(TYPE_GRAIN);
-    out.WriteInt32(1);
-    out.Write(block.data(), block.size());
-    const std::vector<uint8_t> file = out.TakeBuffer();
+    const std::vector<uint8_t> file = RecordBytes(TYPE_GRAIN, 1, block);
 
     CGrain back;
-    Load(back, file);
+    LoadWhole(back, file);
     EXPECT_EQ("Caramel 60", ReadCharArray(back.m_name));
     EXPECT_EQ(60, back.m_color);
     EXPECT_TRUE(back.IsEqual(&g));
@@ -223,7 +196,7 @@ TEST_F(GrainTest, LoadRepairs)
         c.prepare(g);
         std::vector<uint8_t> bytes = Store(g);
         CGrain back;
-        Load(back, bytes);
+        LoadWhole(back, bytes);
         EXPECT_EQ(65536, back.m_priceVersion);
         c.check(back);
     }

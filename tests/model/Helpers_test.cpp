@@ -7,34 +7,9 @@
 
 #include "model/Helpers.h"
 #include "platform/TimeUtil.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-// Runs a test body in a given time zone and restores the previous one.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* tz)
-    {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 TEST(Helpers, SetToNoonKeepsTheLocalDayAcrossClockChanges)
 {

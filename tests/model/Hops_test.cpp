@@ -14,55 +14,34 @@
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
-#include "platform/Archive.h"
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-std::vector<uint8_t> StoreHop(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void LoadHop(CDbItem& item, const std::vector<uint8_t>& bytes)
-{
-    CArchive ar = CArchive::ForLoading(bytes);
-    item.Serialize(ar);
-    EXPECT_EQ(0u, ar.Remaining());
-}
 
 class HopsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = GetOptions().GetBlockBytes();
         COptions& o = GetOptions();
         o.m_hopUnit = UNIT_OZ;
-        CopyToCharArray(o.m_decimalSeparator, ".");
-        CopyToCharArray(o.m_thousandsSeparator, ",");
-        CopyToCharArray(o.m_currencySymbol, "$");
-        o.m_currencyDecimals = 2;
+        m_settings.UseSeparators(".", ",").UseCurrency("$", 2);
         o.m_hopStep = 0.25;
         o.m_boilTimeStep = 5;
         o.m_hopPurchaseStep = 1;
         o.m_bitterness.SetDefaults();
     }
-    void TearDown() override { GetOptions().SetBlockBytes(m_saved); }
 
-    static void SetMetric()
+    void SetMetric()
     {
-        COptions& o = GetOptions();
-        o.m_hopUnit = UNIT_GM;
-        CopyToCharArray(o.m_decimalSeparator, ",");
-        CopyToCharArray(o.m_thousandsSeparator, ".");
+        GetOptions().m_hopUnit = UNIT_GM;
+        m_settings.UseSeparators(",", ".");
     }
 
-    std::vector<uint8_t> m_saved;
+    SettingsScope m_settings;
 };
 
 CHops MakeCascade()
@@ -113,28 +92,24 @@ TEST_F(HopsTest, RoundTripKeepsEveryByteAndRepairsMissingPrice)
         for (int i = 0; i < len; ++i) block[size_t(off + i)] = uint8_t(0xB0 + i);
     std::memcpy(block.data() + 144 + 10, "tail", 4);
 
-    CArchive out = CArchive::ForStoring();
-    out.WriteInt32(TYPE_HOPS);
-    out.WriteInt32(1);
-    out.Write(block.data(), block.size());
-    const std::vector<uint8_t> file = out.TakeBuffer();
+    const std::vector<uint8_t> file = RecordBytes(TYPE_HOPS, 1, block);
     CHops back;
-    LoadHop(back, file);
+    LoadWhole(back, file);
     EXPECT_TRUE(back.IsEqual(&h));
-    EXPECT_EQ(file, StoreHop(back));
+    EXPECT_EQ(file, Store(back));
 
     CHops old = MakeCascade();
     old.m_unitPrice = 0;
     old.m_purchaseStep = 0;
     GetOptions().m_hopPurchaseStep = 2;
     CHops repaired;
-    LoadHop(repaired, StoreHop(old));
+    LoadWhole(repaired, Store(old));
     EXPECT_EQ(1.0, repaired.m_unitPrice);
     EXPECT_EQ(2, repaired.m_purchaseStep);
     // Only a missing pair is repaired.
     old.m_unitPrice = 0;
     old.m_purchaseStep = 0.5;
-    LoadHop(repaired, StoreHop(old));
+    LoadWhole(repaired, Store(old));
     EXPECT_EQ(0, repaired.m_unitPrice);
 }
 

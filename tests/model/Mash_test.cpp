@@ -22,68 +22,21 @@
 #include "platform/DataPaths.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    block::PutU32(b.data() + off, uint32_t(v));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    block::PutF64(b.data() + off, v);
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-void Append32(std::vector<uint8_t>& b, int32_t v)
-{
-    b.resize(b.size() + 4);
-    Put32(b, b.size() - 4, v);
-}
-void AppendRecord(std::vector<uint8_t>& b, int32_t type, const std::vector<uint8_t>& block)
-{
-    Append32(b, type);
-    Append32(b, 1);
-    b.insert(b.end(), block.begin(), block.end());
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
 
 class MashTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = GetOptions().GetBlockBytes();
         m_savedHook = g_defaultTunVolumeHook;
-        ApplyUnitPreset(GetOptions(), UNIT_PRESET_US);
-        UseSeparators(".", ",");
+        m_settings.UseDisplay(false);
     }
     // The hook is the recipe kind's when it is linked in: later tests must find it again.
-    void TearDown() override
-    {
-        GetOptions().SetBlockBytes(m_saved);
-        g_defaultTunVolumeHook = m_savedHook;
-    }
-    static void UseSeparators(const char* decimal, const char* thousands)
-    {
-        CopyToCharArray(GetOptions().m_decimalSeparator, decimal);
-        CopyToCharArray(GetOptions().m_thousandsSeparator, thousands);
-    }
+    void TearDown() override { g_defaultTunVolumeHook = m_savedHook; }
 
-    std::vector<uint8_t> m_saved;
+    SettingsScope m_settings;
     double (*m_savedHook)() = nullptr;
 };
 
@@ -154,10 +107,10 @@ std::vector<uint8_t> GoldenStepBlock(const char* name, int32_t type, double amou
 std::vector<uint8_t> GoldenProfile(int32_t storedCount)
 {
     std::vector<uint8_t> bytes;
-    AppendRecord(bytes, TYPE_MASH, GoldenProfileBlock());
+    AppendRecord(bytes, TYPE_MASH, 1, GoldenProfileBlock());
     Append32(bytes, storedCount);
-    AppendRecord(bytes, TYPE_MASHSTEP, GoldenStepBlock("Protein Rest", 1, 384, 122));
-    AppendRecord(bytes, TYPE_MASHSTEP, GoldenStepBlock("Mash Out", 3, 0, 168));
+    AppendRecord(bytes, TYPE_MASHSTEP, 1, GoldenStepBlock("Protein Rest", 1, 384, 122));
+    AppendRecord(bytes, TYPE_MASHSTEP, 1, GoldenStepBlock("Mash Out", 3, 0, 168));
     return bytes;
 }
 
@@ -224,9 +177,9 @@ TEST_F(MashTest, DamagedStepListsFailWithTheFileException)
     // A count beyond the bytes left, a negative count, a short step and a record that is not
     // a step.
     std::vector<uint8_t> wrongKind;
-    AppendRecord(wrongKind, TYPE_MASH, GoldenProfileBlock());
+    AppendRecord(wrongKind, TYPE_MASH, 1, GoldenProfileBlock());
     Append32(wrongKind, 1);
-    AppendRecord(wrongKind, TYPE_MASH, GoldenStepBlock("x", 1, 0, 150));
+    AppendRecord(wrongKind, TYPE_MASH, 1, GoldenStepBlock("x", 1, 0, 150));
     std::vector<uint8_t> shortStep = GoldenProfile(2);
     shortStep.resize(shortStep.size() - 1);
     const std::vector<uint8_t> cases[] = {GoldenProfile(3), GoldenProfile(0x7fffffff),
@@ -255,7 +208,7 @@ TEST_F(MashTest, LoadRepairsProfilesFromEarlierVersions)
     PutDouble(block, 756, 0);   // no mash boil temperature
     Put32(block, 4, 0);         // no Last Modified
     std::vector<uint8_t> bytes;
-    AppendRecord(bytes, TYPE_MASH, block);
+    AppendRecord(bytes, TYPE_MASH, 1, block);
     Append32(bytes, 0);
 
     g_defaultTunVolumeHook = nullptr;  // no recipe kind: a new equipment profile's tun
@@ -277,7 +230,7 @@ TEST_F(MashTest, LoadRepairsProfilesFromEarlierVersions)
     // Only both tun values at 0 mark an old profile.
     PutDouble(block, 708, 960);
     bytes.clear();
-    AppendRecord(bytes, TYPE_MASH, block);
+    AppendRecord(bytes, TYPE_MASH, 1, block);
     Append32(bytes, 0);
     CMashProfile kept;
     Load(kept, bytes);
@@ -505,7 +458,7 @@ TEST_F(MashTest, ProfileFieldTexts)
     EXPECT_EQ(profile.GetFieldText(554, 0), "1,500.0 F");
     EXPECT_EQ(profile.GetFieldText(556, 0), "16000.00 lb");
     ApplyUnitPreset(GetOptions(), UNIT_PRESET_METRIC);
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     EXPECT_EQ(profile.GetFieldText(358, 0), "22,2 C");
 }
 
@@ -554,7 +507,7 @@ TEST_F(MashTest, StepFieldTexts)
 
 TEST_F(MashTest, BeerXmlMashReadsItsStepsAndRecomputesThem)
 {
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     CXmlNode node("MASH");
     node.AddChild("NAME", "Double Decoction");
     node.AddChild("GRAIN_TEMP", "22");
@@ -672,7 +625,7 @@ TEST_F(MashTest, TemplateFieldsAndTheStepList)
         std::ofstream out(path, std::ios::binary);
         out << "<MASH_STEP><NAME>$NAME</NAME><STEP_TEMP>$STEP_TEMP</STEP_TEMP></MASH_STEP>\r\n";
     }
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     CReportWriter beerXml;
     EXPECT_TRUE(profile.WriteTemplateField(&beerXml, "MASH_STEPS", RW_BEERXML));
     std::filesystem::remove(path);

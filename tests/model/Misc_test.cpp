@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,68 +17,9 @@
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[off + i] = uint8_t(uint32_t(v) >> (8 * i));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i)
-        b[off + i] = uint8_t(bits >> (8 * i));
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-
-// An archive holding one record: type code, version, block bytes.
-std::vector<uint8_t> RecordBytes(int32_t type, int32_t version, const std::vector<uint8_t>& block)
-{
-    std::vector<uint8_t> out;
-    out.reserve(8 + block.size());
-    out.resize(8);
-    Put32(out, 0, type);
-    Put32(out, 4, version);
-    out.insert(out.end(), block.begin(), block.end());
-    return out;
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
-
-// Sets the display units and separators for one test and puts the settings back after it.
-class DisplaySettings {
-public:
-    explicit DisplaySettings(bool metric) : m_saved(GetOptions().GetBlockBytes())
-    {
-        COptions& o = GetOptions();
-        ApplyUnitPreset(o, metric ? UNIT_PRESET_METRIC : UNIT_PRESET_US);
-        CopyToCharArray(o.m_decimalSeparator, metric ? "," : ".");
-        CopyToCharArray(o.m_thousandsSeparator, metric ? "." : ",");
-        CopyToCharArray(o.m_currencySymbol, "$");
-        o.m_currencyDecimals = 2;
-    }
-    ~DisplaySettings() { GetOptions().SetBlockBytes(m_saved); }
-
-private:
-    std::vector<uint8_t> m_saved;
-};
 
 CMisc IrishMoss()
 {
@@ -253,7 +193,8 @@ TEST(MiscFields, TextsInEnglishAndMetricUnits)
     };
     const CMisc m = IrishMoss();
     for (bool metric : {false, true}) {
-        DisplaySettings units(metric);
+        SettingsScope units;
+        units.UseDisplay(metric).UseCurrency("$", 2);
         for (const auto& c : cases) {
             std::string text = "junk";
             EXPECT_TRUE(m.GetFieldText(c.id, text, c.flags)) << c.id;
@@ -267,7 +208,8 @@ TEST(MiscFields, TextsInEnglishAndMetricUnits)
 
 TEST(MiscFields, TimeUnitsAndChoicesOutsideTheirLists)
 {
-    DisplaySettings units(false);
+    SettingsScope units;
+    units.UseDisplay(false).UseCurrency("$", 2);
     CMisc m;
     m.m_time = 2;
     m.m_timeUnit = CMisc::TU_WEEKS;
@@ -290,7 +232,8 @@ TEST(MiscFields, TimeUnitsAndChoicesOutsideTheirLists)
 
 TEST(MiscTags, TemplateFieldsAreBareOrDisplayByTag)
 {
-    DisplaySettings units(false);
+    SettingsScope units;
+    units.UseDisplay(false).UseCurrency("$", 2);
     CMisc m = IrishMoss();
     const struct { const char* tag; const char* text; } cases[] = {
         {"NAME", "Irish Moss"},     {"TYPE", "Fining"},          {"USE", "Boil"},
@@ -313,7 +256,8 @@ TEST(MiscTags, TemplateFieldsAreBareOrDisplayByTag)
 TEST(MiscXml, AmountsAreReadInTheirDisplayUnits)
 {
     // The display separators are not BeerXML's: numbers must still read with a point.
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true).UseCurrency("$", 2);
     const struct {
         std::vector<std::pair<const char*, const char*>> children;
         int unit;
@@ -349,7 +293,8 @@ TEST(MiscXml, AmountsAreReadInTheirDisplayUnits)
 
 TEST(MiscXml, OtherElementsAndTagsThatAreNotRead)
 {
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true).UseCurrency("$", 2);
     CXmlNode node("MISC");
     node.AddChild("name", "lower case is not a tag");
     node.AddChild("NAME", std::string(120, 'n'));
@@ -415,7 +360,8 @@ TEST(MiscUnits, BeerXmlAmountsAndDisplayUnitWords)
 
 TEST(MiscUnits, TypedQuantitiesHonourTheirUnitWords)
 {
-    DisplaySettings units(true);  // "," is the decimal separator of typed text
+    SettingsScope units;
+    units.UseDisplay(true).UseCurrency("$", 2);  // "," is the decimal separator of typed text
     const struct { const char* text; int unit; double amount; } cases[] = {
         {"5", CMisc::AU_GM, 5},           {"1 oz", CMisc::AU_GM, 28.349523},
         {"0,5 kg", CMisc::AU_GM, 500},    {"500 g", CMisc::AU_KG, 0.5},
@@ -491,7 +437,8 @@ TEST(MiscCompare, EqualityScoresAndMerge)
 
 TEST(MiscPages, TipHtmlPriceAndFactory)
 {
-    DisplaySettings units(false);
+    SettingsScope units;
+    units.UseDisplay(false).UseCurrency("$", 2);
     CMisc m = IrishMoss();
     std::string tip;
     EXPECT_TRUE(m.GetTipText(tip));

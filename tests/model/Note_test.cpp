@@ -13,22 +13,9 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, const std::vector<uint8_t>& bytes)
-{
-    CArchive ar = CArchive::ForLoading(bytes);
-    item.Serialize(ar);
-    EXPECT_EQ(ar.Remaining(), 0u);
-}
 
 CNote MakeNote(int32_t kind, const std::string& text)
 {
@@ -57,7 +44,7 @@ TEST(Note, RoundTripKeepsBlockAndTextAndIgnoresTheReferenceSlot)
 
         CNote back;
         back.m_text = "stale";
-        Load(back, bytes);
+        LoadWhole(back, bytes);
         EXPECT_EQ(back.m_text, text);
         EXPECT_TRUE(back.IsEqual(&note));
         EXPECT_EQ(back.m_startDate, note.m_startDate);
@@ -74,7 +61,7 @@ TEST(Note, RoundTripKeepsBlockAndTextAndIgnoresTheReferenceSlot)
     folder.Add(new CNote(MakeNote(NOTE_KIND_NOTE, "")));
     CFolder back;
     back.m_ownsItems = 1;
-    Load(back, Store(folder));
+    LoadWhole(back, Store(folder));
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_TRUE(back.GetAt(0)->IsEqual(folder.GetAt(0)));
     EXPECT_EQ(static_cast<CNote*>(back.GetAt(0))->m_text, "text after the block");

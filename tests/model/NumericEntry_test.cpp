@@ -10,7 +10,7 @@
 #include "model/NumericEntry.h"
 #include "model/Options.h"
 #include "model/Units.h"
-#include "platform/Text1252.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -37,33 +37,9 @@ const char* const kNarrowNoBreakSpace = "\xE2\x80\xAF";  // several bytes, as a 
 // Sets the global record's separators and display units for one test and puts them back.
 class NumericEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        COptions& o = GetOptions();
-        m_decimal = ReadCharArray(o.m_decimalSeparator);
-        m_thousands = ReadCharArray(o.m_thousandsSeparator);
-        m_units = {o.m_temperatureUnit, o.m_gravityUnit, o.m_colorUnit, o.m_pressureUnit};
-        SetSeparators(".", ",");
-    }
-    void TearDown() override
-    {
-        COptions& o = GetOptions();
-        SetSeparators(m_decimal, m_thousands);
-        o.m_temperatureUnit = m_units[0];
-        o.m_gravityUnit = m_units[1];
-        o.m_colorUnit = m_units[2];
-        o.m_pressureUnit = m_units[3];
-    }
-    static void SetSeparators(const std::string& decimal, const std::string& thousands)
-    {
-        COptions& o = GetOptions();
-        CopyToCharArray(o.m_decimalSeparator, decimal);
-        CopyToCharArray(o.m_thousandsSeparator, thousands);
-    }
+    void SetUp() override { m_settings.UseSeparators(".", ","); }
 
-private:
-    std::string m_decimal, m_thousands;
-    std::vector<int> m_units;
+    SettingsScope m_settings;
 };
 
 TEST_F(NumericEntryTest, ParseNumberExpressionsAndSeparators)
@@ -101,7 +77,7 @@ TEST_F(NumericEntryTest, ParseNumberExpressionsAndSeparators)
          std::string("2") + kNarrowNoBreakSpace + "000" + kNarrowNoBreakSpace + "000", 2000000},
     };
     for (const Case& c : cases) {
-        SetSeparators(c.decimal, c.thousands);
+        m_settings.UseSeparators(c.decimal, c.thousands);
         EXPECT_DOUBLE_EQ(c.expected, ParseNumber(c.text))
             << "'" << c.text << "' with decimal '" << c.decimal << "'";
     }
@@ -160,11 +136,11 @@ TEST_F(NumericEntryTest, FormatNumberRoundsAndGroups)
          std::string("1") + kNarrowNoBreakSpace + "234" + kNarrowNoBreakSpace + "567,89"},
     };
     for (const Case& c : cases) {
-        SetSeparators(c.decimal, c.thousands);
+        m_settings.UseSeparators(c.decimal, c.thousands);
         EXPECT_EQ(c.expected, FormatNumber(c.value, c.noGrouping, c.decimals))
             << c.value << " with " << c.decimals << " decimals";
     }
-    SetSeparators(".", ",");
+    m_settings.UseSeparators(".", ",");
     EXPECT_LE(FormatNumber(1e300, false, 2).size(), 127u);
 
     // A decimal count from a damaged settings file (the currency decimals) gives the same cut
@@ -276,7 +252,7 @@ TEST_F(NumericEntryTest, UpdateRewritesTheBoxInItsDisplayUnit)
     EXPECT_DOUBLE_EQ(32, oz);
     EXPECT_EQ("32.00", box.m_text);
 
-    SetSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     FakeBox kilos("1.000 gm");  // the point is the thousands separator here
     double kg = 0;
     UpdateWeightEdit(kilos, &kg, UNIT_KG, UNIT_KG);
@@ -312,7 +288,7 @@ TEST_F(NumericEntryTest, DialogExchange)
     EXPECT_EQ("1.00", weight.m_text);
 
     FakeBox number("3*1,5");
-    SetSeparators(",", "");
+    m_settings.UseSeparators(",", "");
     double v = 0;
     DDX_Number(true, number, &v, 1);
     EXPECT_DOUBLE_EQ(4.5, v);

@@ -25,6 +25,7 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ constexpr size_t kBlockStart = 12;
 constexpr const char* kViewKeys[] = {"CurHops", "CurYeast", "CurGrain", "CurWater", "CurRecipe", "CurMisc",
                                      "CurMash", "CurEquip", "CurStyle", "CurShop", "CurNote"};
 constexpr int32_t kTemplateTypes[] = {204, 208, 205, 207, 209, 343, 528, 659, 206, 516, 939};
-
-std::vector<uint8_t> Store(COptions& o)
-{
-    CArchive ar = CArchive::ForStoring();
-    o.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(COptions& o, const std::vector<uint8_t>& bytes)
-{
-    CArchive ar = CArchive::ForLoading(bytes);
-    o.Serialize(ar);
-}
 
 std::vector<uint8_t> FileBytes(const char* name)
 {
@@ -65,15 +53,6 @@ void RemoveOptionFiles()
     std::error_code ec;
     std::filesystem::remove(GetOptionsFilePath(kOptionsFileName), ec);
     std::filesystem::remove(GetOptionsFilePath(kColumnsOptionsFileName), ec);
-}
-
-void PutI32(std::vector<uint8_t>& rec, uint32_t off, int32_t v)
-{
-    block::PutU32(&rec[kBlockStart + off], uint32_t(v));
-}
-void PutF64(std::vector<uint8_t>& rec, uint32_t off, double v)
-{
-    block::PutF64(&rec[kBlockStart + off], v);
 }
 
 std::vector<int> Ids(const CColumnSet& set)
@@ -123,33 +102,6 @@ protected:
     CGrain m_grain, m_extract;
     CColumnSet m_notes, m_ingredients;
     std::map<int32_t, int32_t> m_current;
-};
-
-// Sets LC_ALL (and clears the narrower variables) for the life of the guard.
-class LocaleEnv {
-public:
-    explicit LocaleEnv(const char* lcAll)
-    {
-        for (const char* name : kNames) {
-            const char* v = std::getenv(name);
-            m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LC_ALL", lcAll, 1);
-    }
-    ~LocaleEnv()
-    {
-        for (size_t i = 0; i < std::size(kNames); ++i) {
-            if (m_saved[i])
-                setenv(kNames[i], m_saved[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-        }
-    }
-
-private:
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LC_MONETARY", "LANG"};
-    std::vector<std::optional<std::string>> m_saved;
 };
 
 // ---- the whole record ----
@@ -327,9 +279,9 @@ TEST_F(OptionsPersistence, ZeroFieldsOfLaterVersionsGetTheirDefaultsOthersAreKep
         std::vector<uint8_t> rec = record;
         for (const Value& v : c.stored) {
             if (v.kind == V::I32)
-                PutI32(rec, v.offset, int32_t(v.value));
+                Put32(rec, kBlockStart + v.offset, int32_t(v.value));
             else
-                PutF64(rec, v.offset, v.value);
+                PutDouble(rec, kBlockStart + v.offset, v.value);
         }
         COptions o;
         Load(o, rec);
@@ -346,13 +298,13 @@ TEST_F(OptionsPersistence, ZeroFieldsOfLaterVersionsGetTheirDefaultsOthersAreKep
 
 TEST_F(OptionsPersistence, LoadTakesTheLocaleFormatsAndAtLeastTwoPriceDecimals)
 {
-    LocaleEnv env("C");  // no thousands separator, no currency symbol, currency digits not given
+    LocaleEnvScope env("C");  // no thousands separator, no currency symbol, currency digits not given
     COptions source;
     std::vector<uint8_t> rec = Store(source);
     std::memcpy(&rec[kBlockStart + 2500], ",", 2);
     std::memcpy(&rec[kBlockStart + 2476], ".", 2);
     std::memcpy(&rec[kBlockStart + 3476], "$", 2);
-    PutI32(rec, 3484, 0);
+    Put32(rec, kBlockStart + 3484, 0);
     COptions o;
     Load(o, rec);
     EXPECT_EQ(ReadCharArray(o.m_decimalSeparator), ".");
@@ -455,7 +407,7 @@ TEST_F(OptionsPersistence, PriceColumnsAreAddedOnceWhereMissing)
     const std::vector<int> hopsBefore = Ids(source.ColumnSetAt(CS_HOPS));  // has 985 already
     const std::vector<int> shoppingBefore = Ids(source.ColumnSetAt(CS_SHOPPING));
     std::vector<uint8_t> rec = Store(source);
-    PutI32(rec, 3488, 0);
+    Put32(rec, kBlockStart + 3488, 0);
 
     COptions o;
     Load(o, rec);

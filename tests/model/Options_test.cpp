@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,35 +17,9 @@
 #include "model/Units.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-// Sets locale environment variables for the life of the guard and restores them after.
-class LocaleEnv {
-public:
-    explicit LocaleEnv(const char* lcAll)
-    {
-        for (const char* name : kNames) {
-            const char* v = std::getenv(name);
-            m_saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-            unsetenv(name);
-        }
-        setenv("LC_ALL", lcAll, 1);
-    }
-    ~LocaleEnv()
-    {
-        for (size_t i = 0; i < std::size(kNames); ++i) {
-            if (m_saved[i])
-                setenv(kNames[i], m_saved[i]->c_str(), 1);
-            else
-                unsetenv(kNames[i]);
-        }
-    }
-
-private:
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_NUMERIC", "LC_MONETARY", "LANG"};
-    std::vector<std::optional<std::string>> m_saved;
-};
 
 bool LocaleAvailable(const char* name)
 {
@@ -130,7 +103,7 @@ TEST(OptionsLayout, ArbitraryBlockSurvivesLoadAndStore)
 
 TEST(OptionsDefaults, GoldenBlockOfANewRecord)
 {
-    LocaleEnv env("C");
+    LocaleEnvScope env("C");
     COptions options;
     const std::vector<uint8_t> b = options.GetBlockBytes();
     ASSERT_EQ(b.size(), 7136u);
@@ -236,7 +209,7 @@ TEST(OptionsDefaults, SeparatorsComeFromTheUserLocaleWithoutChangingTheProcessLo
         if (!LocaleAvailable(c.locale))
             continue;
         SCOPED_TRACE(c.locale);
-        LocaleEnv env(c.locale);
+        LocaleEnvScope env(c.locale);
         COptions options;
         EXPECT_EQ(ReadCharArray(options.m_decimalSeparator), c.decimal);
         EXPECT_EQ(ReadCharArray(options.m_thousandsSeparator), c.thousands);
@@ -246,7 +219,7 @@ TEST(OptionsDefaults, SeparatorsComeFromTheUserLocaleWithoutChangingTheProcessLo
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 
     // A locale that cannot be loaded keeps the program's own separators.
-    LocaleEnv env("xx_NOWHERE.UTF-8");
+    LocaleEnvScope env("xx_NOWHERE.UTF-8");
     COptions options;
     EXPECT_EQ(ReadCharArray(options.m_decimalSeparator), ".");
     EXPECT_EQ(ReadCharArray(options.m_thousandsSeparator), ",");

@@ -3,7 +3,6 @@
 // repair of records from earlier versions.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,15 +12,9 @@
 #include "model/Units.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
 
 // Where a linked ingredient keeps its unit price in its stored block.
 size_t PriceOffset(int type)
@@ -41,7 +34,7 @@ std::unique_ptr<CDbItem> MakeIngredient(int type, double unitPrice)
     if (!item)
         return item;
     std::vector<uint8_t> bytes = item->GetBlockBytes();
-    block::PutF64(bytes.data() + PriceOffset(type), unitPrice);
+    PutDouble(bytes, PriceOffset(type), unitPrice);
     item->SetBlockBytes(bytes);
     return item;
 }
@@ -51,34 +44,13 @@ class ShoppingItemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        COptions& o = GetOptions();
-        std::memcpy(m_decimal, o.m_decimalSeparator, sizeof m_decimal);
-        std::memcpy(m_thousands, o.m_thousandsSeparator, sizeof m_thousands);
-        std::memcpy(m_symbol, o.m_currencySymbol, sizeof m_symbol);
-        m_decimals = o.m_currencyDecimals;
-        m_hopUnit = o.m_hopUnit;
-        m_grainUnit = o.m_grainUnit;
-        CopyToCharArray(o.m_decimalSeparator, ".");
-        CopyToCharArray(o.m_thousandsSeparator, ",");
-        CopyToCharArray(o.m_currencySymbol, "$");
-        o.m_currencyDecimals = 2;
-        o.m_hopUnit = UNIT_GM;
-        o.m_grainUnit = UNIT_LB;
-    }
-    void TearDown() override
-    {
-        COptions& o = GetOptions();
-        std::memcpy(o.m_decimalSeparator, m_decimal, sizeof m_decimal);
-        std::memcpy(o.m_thousandsSeparator, m_thousands, sizeof m_thousands);
-        std::memcpy(o.m_currencySymbol, m_symbol, sizeof m_symbol);
-        o.m_currencyDecimals = m_decimals;
-        o.m_hopUnit = m_hopUnit;
-        o.m_grainUnit = m_grainUnit;
+        m_settings.UseSeparators(".", ",").UseCurrency("$", 2);
+        GetOptions().m_hopUnit = UNIT_GM;
+        GetOptions().m_grainUnit = UNIT_LB;
     }
 
 private:
-    char m_decimal[19], m_thousands[20], m_symbol[7];
-    int32_t m_decimals = 0, m_hopUnit = 0, m_grainUnit = 0;
+    SettingsScope m_settings;
 };
 
 TEST_F(ShoppingItemTest, FieldTextsOfItemsAndTheTotalCostRow)

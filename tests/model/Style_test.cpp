@@ -2,7 +2,6 @@
 // display units, the tag table for BeerXML import and templates, matching and its page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,66 +11,23 @@
 #include "model/Style.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
-#include "platform/Archive.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    block::PutU32(b.data() + off, uint32_t(v));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    block::PutF64(b.data() + off, v);
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-
-std::vector<uint8_t> RecordBytes(int32_t type, const std::vector<uint8_t>& block)
-{
-    std::vector<uint8_t> out(8 + block.size());
-    Put32(out, 0, type);
-    Put32(out, 4, 1);
-    std::copy(block.begin(), block.end(), out.begin() + 8);
-    return out;
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
 
 // US display units with "." or "," as the decimal separator, restored after the test.
 class StyleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = GetOptions().GetBlockBytes();
-        ApplyUnitPreset(GetOptions(), UNIT_PRESET_US);
+        m_settings.UseDisplay(false);
         GetOptions().m_colorUnit = UNIT_SRM;
-        UseSeparators(".", ",");
-    }
-    void TearDown() override { GetOptions().SetBlockBytes(m_saved); }
-    static void UseSeparators(const char* decimal, const char* thousands)
-    {
-        CopyToCharArray(GetOptions().m_decimalSeparator, decimal);
-        CopyToCharArray(GetOptions().m_thousandsSeparator, thousands);
     }
 
-    std::vector<uint8_t> m_saved;
+    SettingsScope m_settings;
 };
 
 // A style block as another program version wrote it, with junk wherever the program keeps
@@ -103,7 +59,7 @@ std::vector<uint8_t> GoldenStyleBlock()
 
 TEST_F(StyleTest, GoldenBlockLoadsFieldByFieldAndStoresBackByteForByte)
 {
-    const std::vector<uint8_t> bytes = RecordBytes(TYPE_STYLE, GoldenStyleBlock());
+    const std::vector<uint8_t> bytes = RecordBytes(TYPE_STYLE, 1, GoldenStyleBlock());
     CStyle style;
     Load(style, bytes);
     EXPECT_EQ(style.m_reserved, 77);
@@ -150,7 +106,7 @@ TEST_F(StyleTest, LoadRepairsGuideAndShowingRepairsTheType)
     std::memset(block.data() + 1565, 0, 2);  // no style guide
     Put32(block, 8, 7);                       // a type past the list
     CStyle style;
-    Load(style, RecordBytes(TYPE_STYLE, block));
+    Load(style, RecordBytes(TYPE_STYLE, 1, block));
     EXPECT_EQ(ReadCharArray(style.m_styleGuide), "BJCP 2008");
     EXPECT_EQ(style.GetFieldText(152, 0), "Ale");
     EXPECT_EQ(style.m_type, 1);
@@ -165,7 +121,7 @@ TEST_F(StyleTest, LoadRepairsGuideAndShowingRepairsTheType)
     block = GoldenStyleBlock();
     block[1565] = 0;
     CStyle other;
-    Load(other, RecordBytes(TYPE_STYLE, block));
+    Load(other, RecordBytes(TYPE_STYLE, 1, block));
     EXPECT_EQ(ReadCharArray(other.m_styleGuide), "");
 }
 
@@ -261,7 +217,7 @@ CXmlNode* StyleNode()
 
 TEST_F(StyleTest, BeerXmlElementReadsInStoredUnitsWhateverTheDisplaySeparator)
 {
-    UseSeparators(",", ".");
+    m_settings.UseSeparators(",", ".");
     std::unique_ptr<CXmlNode> node(StyleNode());
     CStyle style;
     EXPECT_EQ(style.ReadXmlElement(node.get()), 1);

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "model/Options.h"
 #include "model/TagTable.h"
-#include "platform/Text1252.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -48,11 +47,8 @@ TEST(TagTable, MapAndScanAgreeAndMatchExactly)
 
 TEST(TagTable, XmlNumbersIgnoreDisplaySeparators)
 {
-    COptions& o = GetOptions();
-    const std::string dec = ReadCharArray(o.m_decimalSeparator);
-    const std::string thou = ReadCharArray(o.m_thousandsSeparator);
-    CopyToCharArray(o.m_decimalSeparator, ",");
-    CopyToCharArray(o.m_thousandsSeparator, ".");
+    SettingsScope settings;
+    settings.UseSeparators(",", ".");
     struct Case {
         const char* text;
         double value;
@@ -64,8 +60,6 @@ TEST(TagTable, XmlNumbersIgnoreDisplaySeparators)
         {"abc", 0},         {"$1.50", 1.5},    {"+3", 3},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.value, ParseXmlNumber(c.text)) << c.text;
-    CopyToCharArray(o.m_decimalSeparator, dec);
-    CopyToCharArray(o.m_thousandsSeparator, thou);
 }
 
 TEST(TagTable, BooleansAndChoices)

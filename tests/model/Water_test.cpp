@@ -2,7 +2,6 @@
 // display units, BeerXML reading and the salt-addition test the recipe editor asks.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,64 +14,9 @@
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[off + i] = uint8_t(uint32_t(v) >> (8 * i));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i)
-        b[off + i] = uint8_t(bits >> (8 * i));
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-
-std::vector<uint8_t> RecordBytes(const std::vector<uint8_t>& block)
-{
-    std::vector<uint8_t> out;
-    out.reserve(8 + block.size());
-    out.resize(8);
-    Put32(out, 0, 207);
-    Put32(out, 4, 1);
-    out.insert(out.end(), block.begin(), block.end());
-    return out;
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
-
-class DisplaySettings {
-public:
-    explicit DisplaySettings(bool metric) : m_saved(GetOptions().GetBlockBytes())
-    {
-        COptions& o = GetOptions();
-        ApplyUnitPreset(o, metric ? UNIT_PRESET_METRIC : UNIT_PRESET_US);
-        CopyToCharArray(o.m_decimalSeparator, metric ? "," : ".");
-        CopyToCharArray(o.m_thousandsSeparator, metric ? "." : ",");
-    }
-    ~DisplaySettings() { GetOptions().SetBlockBytes(m_saved); }
-
-private:
-    std::vector<uint8_t> m_saved;
-};
 
 CWater Burton()
 {
@@ -110,7 +54,7 @@ TEST(WaterBlock, StoresEveryFieldAtItsOffsetAndKeepsJunkInGaps)
         PutDouble(block, size_t(d[0]), d[1]);
     PutText(block, 76, "Local Water");  // a shorter name leaves the array's tail as it was
     PutText(block, 76, "Burton");
-    EXPECT_EQ(Store(w), RecordBytes(block));
+    EXPECT_EQ(Store(w), RecordBytes(TYPE_WATER, 1, block));
 
     // Junk in the gap at 8, the reserved tail and the arrays' tails survives.
     for (size_t i = 8; i < 12; ++i)
@@ -122,7 +66,7 @@ TEST(WaterBlock, StoresEveryFieldAtItsOffsetAndKeepsJunkInGaps)
     for (size_t i = 180; i < 428; ++i)
         block[i] = uint8_t(i * 3);
     PutText(block, 172, "Hard");
-    const std::vector<uint8_t> original = RecordBytes(block);
+    const std::vector<uint8_t> original = RecordBytes(TYPE_WATER, 1, block);
     CWater loaded;
     Load(loaded, original);
     EXPECT_EQ(ReadCharArray(loaded.m_notes), "Hard");
@@ -188,7 +132,8 @@ TEST(WaterFields, DefaultsAndTextsInEnglishAndMetricUnits)
     };
     const CWater w = Burton();
     for (bool metric : {false, true}) {
-        DisplaySettings units(metric);
+        SettingsScope units;
+        units.UseDisplay(metric);
         for (const auto& c : cases) {
             std::string text = "junk";
             EXPECT_TRUE(w.GetFieldText(c.id, text, c.flags)) << c.id;
@@ -204,7 +149,8 @@ TEST(WaterFields, DefaultsAndTextsInEnglishAndMetricUnits)
 
 TEST(WaterTags, TemplateFieldsAndImport)
 {
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true);
     CWater w = Burton();
     const struct { const char* tag; const char* text; } cases[] = {
         {"NAME", "Burton"},     {"AMOUNT", "18,927168"}, {"DISPLAY_AMOUNT", "18,93 L"},
@@ -280,7 +226,8 @@ TEST(WaterCompare, SaltsScoresStepsAndPages)
     b.SetName("Burton ");
     EXPECT_EQ(a.MatchScore(&b), 0);
 
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true);
     CWater w = Burton();
     w.StepAmount(1);
     EXPECT_NEAR(w.m_amount, 640 + 33.81382782675147, 1e-9);

@@ -3,7 +3,6 @@
 // the last-cultured date.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,64 +16,9 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/ReportWriter.h"
+#include "support/RecordBytes.h"
 
 namespace {
-
-void Put32(std::vector<uint8_t>& b, size_t off, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[off + i] = uint8_t(uint32_t(v) >> (8 * i));
-}
-void PutDouble(std::vector<uint8_t>& b, size_t off, double v)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    for (int i = 0; i < 8; ++i)
-        b[off + i] = uint8_t(bits >> (8 * i));
-}
-void PutText(std::vector<uint8_t>& b, size_t off, const char* s)
-{
-    std::memcpy(b.data() + off, s, std::strlen(s) + 1);
-}
-
-std::vector<uint8_t> RecordBytes(const std::vector<uint8_t>& block)
-{
-    std::vector<uint8_t> out(8);
-    Put32(out, 0, 208);
-    Put32(out, 4, 1);
-    out.insert(out.end(), block.begin(), block.end());
-    return out;
-}
-
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-void Load(CDbItem& item, std::vector<uint8_t> bytes)
-{
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    item.Serialize(ar);
-}
-
-class DisplaySettings {
-public:
-    explicit DisplaySettings(bool metric) : m_saved(GetOptions().GetBlockBytes())
-    {
-        COptions& o = GetOptions();
-        ApplyUnitPreset(o, metric ? UNIT_PRESET_METRIC : UNIT_PRESET_US);
-        CopyToCharArray(o.m_decimalSeparator, metric ? "," : ".");
-        CopyToCharArray(o.m_thousandsSeparator, metric ? "." : ",");
-        CopyToCharArray(o.m_currencySymbol, "$");
-        o.m_currencyDecimals = 2;
-    }
-    ~DisplaySettings() { GetOptions().SetBlockBytes(m_saved); }
-
-private:
-    std::vector<uint8_t> m_saved;
-};
 
 CYeast LondonAle()
 {
@@ -150,12 +94,12 @@ TEST(YeastBlock, StoresEveryFieldAtItsOffset)
     PutDouble(block, 788, 2);
     PutDouble(block, 796, 6.5);
     PutDouble(block, 804, 2);
-    EXPECT_EQ(Store(y), RecordBytes(block));
+    EXPECT_EQ(Store(y), RecordBytes(TYPE_YEAST, 1, block));
 }
 
 TEST(YeastBlock, RoundTripKeepsJunkInGapsAndArrayTails)
 {
-    const std::vector<uint8_t> original = RecordBytes(JunkBlock());
+    const std::vector<uint8_t> original = RecordBytes(TYPE_YEAST, 1, JunkBlock());
     CYeast y;
     Load(y, original);
     EXPECT_EQ(ReadCharArray(y.m_name), "Kolsch");
@@ -182,7 +126,7 @@ TEST(YeastBlock, LoadRepairsOldAndDamagedValues)
         Put32(block, 760, c.secondary);
         Put32(block, 772, c.inRecipe);
         CYeast y;
-        Load(y, RecordBytes(block));
+        Load(y, RecordBytes(TYPE_YEAST, 1, block));
         EXPECT_EQ(y.m_addToSecondary, c.secondaryAfter) << c.secondary;
         EXPECT_EQ(y.m_inRecipe, c.inRecipeAfter) << c.inRecipe;
     }
@@ -197,7 +141,7 @@ TEST(YeastBlock, LoadRepairsOldAndDamagedValues)
     PutDouble(block, 804, 0);
     const int32_t before = NowSeconds();
     CYeast y;
-    Load(y, RecordBytes(block));
+    Load(y, RecordBytes(TYPE_YEAST, 1, block));
     EXPECT_GE(y.m_lastCultured, before);
     EXPECT_EQ(y.m_timesCultured, 0);
     EXPECT_EQ(y.m_maxReuse, 5);
@@ -211,7 +155,7 @@ TEST(YeastBlock, LoadRepairsOldAndDamagedValues)
     PutDouble(block, 796, 0);
     PutDouble(block, 804, 2);
     CYeast priced;
-    Load(priced, RecordBytes(block));
+    Load(priced, RecordBytes(TYPE_YEAST, 1, block));
     EXPECT_DOUBLE_EQ(priced.m_unitPrice, 0);
 }
 
@@ -255,7 +199,8 @@ TEST(YeastFields, TextsInEnglishAndMetricUnits)
     };
     const CYeast y = LondonAle();
     for (bool metric : {false, true}) {
-        DisplaySettings units(metric);
+        SettingsScope units;
+        units.UseDisplay(metric).UseCurrency("$", 2);
         for (const auto& c : cases) {
             std::string text = "junk";
             EXPECT_TRUE(y.GetFieldText(c.id, text, c.flags)) << c.id;
@@ -283,7 +228,8 @@ TEST(YeastFields, TextsInEnglishAndMetricUnits)
 
 TEST(YeastTags, TemplateFieldsAreBareOrDisplayByTag)
 {
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true).UseCurrency("$", 2);
     CYeast y = LondonAle();
     const struct { const char* tag; const char* text; } cases[] = {
         {"NAME", "London Ale"},     {"TYPE", "Ale"},            {"FORM", "Liquid"},
@@ -309,7 +255,8 @@ TEST(YeastTags, TemplateFieldsAreBareOrDisplayByTag)
 
 TEST(YeastXml, ElementsAreReadInStoredUnits)
 {
-    DisplaySettings units(true);
+    SettingsScope units;
+    units.UseDisplay(true).UseCurrency("$", 2);
     CXmlNode node("YEAST");
     for (const auto& [tag, text] : std::vector<std::pair<const char*, const char*>>{
              {"name", "ignored"},
@@ -434,7 +381,8 @@ TEST(YeastCompare, ScoresMergeAndSortByLastCultured)
 
 TEST(YeastPages, StepsTipHtmlAndPrice)
 {
-    DisplaySettings units(false);
+    SettingsScope units;
+    units.UseDisplay(false).UseCurrency("$", 2);
     CYeast y = LondonAle();
     y.m_amount = 0.5;
     y.StepAmount(-1);
@@ -458,14 +406,15 @@ TEST(YeastPages, StepsTipHtmlAndPrice)
     PutDouble(block, 796, 0);
     PutDouble(block, 804, 0);
     CYeast loaded;
-    Load(loaded, RecordBytes(block));
+    Load(loaded, RecordBytes(TYPE_YEAST, 1, block));
     std::string price, label;
     loaded.GetPriceText(price, label);
     EXPECT_EQ(price, "6.00");
     EXPECT_EQ(label, "$/Pkg");
     EXPECT_EQ(loaded.GetFieldText(985, 0), "6.00 $/Pkg");
     {
-        DisplaySettings metric(true);
+        SettingsScope metric;
+        metric.UseDisplay(true).UseCurrency("$", 2);
         loaded.SetPriceText("$7,25");
         EXPECT_DOUBLE_EQ(loaded.m_unitPrice, 7.25);
     }

@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/Prompts.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 
 namespace {
 constexpr int kStoredKinds[] = {TYPE_HOPS, TYPE_GRAIN, TYPE_STYLE,    TYPE_WATER,     TYPE_YEAST, TYPE_RECIPE,
@@ -55,15 +56,8 @@ std::unique_ptr<CFolder> EveryKind()
     return table;
 }
 
-std::vector<uint8_t> Store(CFolder& f)
-{
-    CArchive ar = CArchive::ForStoring();
-    f.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
 // Loads the bytes into a fresh owning folder; true when it read without an exception.
-bool Load(const std::vector<uint8_t>& bytes)
+bool TryLoad(const std::vector<uint8_t>& bytes)
 {
     CFolder f;
     f.m_ownsItems = 1;
@@ -104,8 +98,8 @@ TEST(AllKinds, EveryTruncationFails)
     std::unique_ptr<CFolder> table = EveryKind();
     const std::vector<uint8_t> bytes = Store(*table);
     for (size_t n = 0; n < bytes.size(); ++n)
-        EXPECT_FALSE(Load({bytes.begin(), bytes.begin() + long(n)})) << "length " << n;
-    EXPECT_TRUE(Load(bytes));
+        EXPECT_FALSE(TryLoad({bytes.begin(), bytes.begin() + long(n)})) << "length " << n;
+    EXPECT_TRUE(TryLoad(bytes));
 }
 
 TEST(AllKinds, CorruptedBytesNeverCrash)
@@ -125,13 +119,13 @@ TEST(AllKinds, CorruptedBytesNeverCrash)
     for (size_t pos = 0; pos < bytes.size(); ++pos) {
         std::vector<uint8_t> damaged = bytes;
         damaged[pos] = nasty[pos % sizeof nasty];
-        Load(damaged);
+        TryLoad(damaged);
     }
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> damaged = bytes;
         for (int k = 0; k < 8; ++k)
             damaged[rng() % damaged.size()] = uint8_t(rng());
-        Load(damaged);
+        TryLoad(damaged);
     }
     SetPrompts(previous);
     SUCCEED();

@@ -20,6 +20,7 @@
 #include "model/Yeast.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
@@ -87,16 +88,13 @@ double AmountForSrm(double srm)
 
 class RecipeEstimatesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
+    void SetUp() override
     {
-        COptions& o = GetOptions();
-        o.m_bitterness.SetDefaults();
-        CopyToCharArray(o.m_decimalSeparator, ".");
-        CopyToCharArray(o.m_thousandsSeparator, ",");
-        o.m_currencyDecimals = 2;
+        GetOptions().m_bitterness.SetDefaults();
+        m_settings.UseSeparators(".", ",");
+        GetOptions().m_currencyDecimals = 2;
     }
+    SettingsScope m_settings;
 };
 
 // ---- gravity, colour, alcohol, efficiency, weights, schedule ----

@@ -3,7 +3,6 @@
 // similarity score, search and the small slots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -25,22 +24,15 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
+#include "support/RecordBytes.h"
 
 namespace {
 
-std::vector<uint8_t> Store(CDbItem& item)
-{
-    CArchive ar = CArchive::ForStoring();
-    item.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-std::unique_ptr<CRecipe> Load(std::vector<uint8_t> bytes)
+// A recipe loaded from bytes that hold it and nothing else.
+std::unique_ptr<CRecipe> LoadRecipe(std::vector<uint8_t> bytes)
 {
     auto r = std::make_unique<CRecipe>();
-    CArchive ar = CArchive::ForLoading(std::move(bytes));
-    r->Serialize(ar);
-    EXPECT_EQ(ar.Remaining(), 0u);
+    LoadWhole(*r, std::move(bytes));
     return r;
 }
 
@@ -154,24 +146,8 @@ int32_t I32At(const std::vector<uint8_t>& b, size_t off)
 
 class RecipeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        m_savedTz = tz ? tz : "";
-        m_hadTz = tz != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
-        ResetSettings();
-    }
-    void TearDown() override
-    {
-        ResetSettings();
-        if (m_hadTz)
-            setenv("TZ", m_savedTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { ResetSettings(); }
+    void TearDown() override { ResetSettings(); }
     // A default recipe made afresh (its equipment included) and the default bitterness.
     static void ResetSettings()
     {
@@ -179,8 +155,7 @@ protected:
         InitDefaultRecipe(GetOptions());
         GetOptions().m_bitterness.SetDefaults();
     }
-    std::string m_savedTz;
-    bool m_hadTz = false;
+    TimeZoneScope m_tz{"UTC"};
 };
 
 // ---- the stored block ----
@@ -253,7 +228,7 @@ TEST_F(RecipeTest, FullRecipeSurvivesARoundTrip)
     EXPECT_EQ(I32At(first, 4 + CRecipe::kNotesSlotOffset), 1);
     EXPECT_EQ(I32At(first, 4 + CRecipe::kEquipmentSlotOffset), 1);
 
-    std::unique_ptr<CRecipe> loaded = Load(first);
+    std::unique_ptr<CRecipe> loaded = LoadRecipe(first);
     EXPECT_TRUE(loaded->IsEqual(original.get()));
     EXPECT_TRUE(original->IsEqual(loaded.get()));
     EXPECT_EQ(loaded->GetNotes(), "Mash thin.\r\nDry hop day 5.");
@@ -272,7 +247,7 @@ TEST_F(RecipeTest, FullRecipeSurvivesARoundTrip)
 
     // Once loaded, a recipe stores and loads to the same bytes again.
     const std::vector<uint8_t> second = Store(*loaded);
-    const std::vector<uint8_t> third = Store(*Load(second));
+    const std::vector<uint8_t> third = Store(*LoadRecipe(second));
     EXPECT_EQ(second, third);
 }
 
@@ -283,7 +258,7 @@ TEST_F(RecipeTest, BytesTheProgramDoesNotReadSurviveLoadAndStore)
     bytes[4 + 1400] = 0xAB;  // inside the unused area after the taste notes
     bytes[4 + 2040] = 0xCD;  // the never-set tail
     bytes[4 + 8] = 0x11;     // alignment gap
-    std::unique_ptr<CRecipe> loaded = Load(bytes);
+    std::unique_ptr<CRecipe> loaded = LoadRecipe(bytes);
     const std::vector<uint8_t> again = Store(*loaded);
     EXPECT_EQ(again[4 + 1400], 0xAB);
     EXPECT_EQ(again[4 + 2040], 0xCD);
@@ -434,7 +409,7 @@ TEST_F(RecipeTest, OlderRecordsAreRepairedOnLoad)
         r->m_bitterness.m_plugPct = -20;
         if (c.prepare)
             c.prepare(*r);
-        std::unique_ptr<CRecipe> loaded = Load(StoreOld(*r, c.old));
+        std::unique_ptr<CRecipe> loaded = LoadRecipe(StoreOld(*r, c.old));
         c.check(*loaded);
     }
 }
@@ -453,7 +428,7 @@ TEST_F(RecipeTest, StoringFillsAMissingTimeAndBitternessCopy)
     EXPECT_EQ(r->m_bitterness.m_method, IBU_GARETZ);
     EXPECT_EQ(r->m_bitterness.m_plugPct, -8);
 
-    std::unique_ptr<CRecipe> loaded = Load(bytes);
+    std::unique_ptr<CRecipe> loaded = LoadRecipe(bytes);
     EXPECT_NE(loaded->m_lastModified, 0);
     EXPECT_EQ(loaded->m_bitterness.m_method, IBU_GARETZ);
 }
