@@ -638,3 +638,32 @@ TEST(Folder, CellTextAndInventoryMatch)
     EXPECT_EQ(f->FindBestMatchInventory(unknown.get(), amount), nullptr);
     EXPECT_EQ(amount, 0);
 }
+
+TEST(Folder, NestingUpToTheBoundLoadsAndOneDeeperFails)
+{
+    // levels folders, each the only item of the one before.
+    auto nested = [](int levels) {
+        std::unique_ptr<CFolder> root(MakeTable());
+        CFolder* at = root.get();
+        for (int i = 1; i < levels; ++i) {
+            auto* sub = MakeTable();
+            at->Add(sub);
+            at = sub;
+        }
+        at->Add(Rec("bottom"));
+        return Store(*root);
+    };
+    for (int levels : {kMaxFolderDepth - 1, kMaxFolderDepth, kMaxFolderDepth + 1}) {
+        CFolder f;
+        f.m_ownsItems = 1;
+        CArchive in = CArchive::ForLoading(nested(levels));
+        if (levels <= kMaxFolderDepth) {
+            EXPECT_NO_THROW(f.Serialize(in)) << levels;
+            EXPECT_EQ(in.Remaining(), 0u);
+            EXPECT_EQ(in.m_depth, 0);
+        } else {
+            EXPECT_THROW(f.Serialize(in), CFileException) << levels;
+            EXPECT_EQ(in.m_depth, 0) << "the depth count unwinds with the failure";
+        }
+    }
+}
