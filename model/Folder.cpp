@@ -203,12 +203,28 @@ void CFolder::CopyFrom(const CDbItem* other)
         SetModified(1);
         return;
     }
-    RemoveAll();
     const auto* f = dynamic_cast<const CFolder*>(other);
+    // A source inside this folder would be deleted by the emptying below: copy it aside first.
+    std::unique_ptr<CDbItem> aside;
+    for (const CFolder* p = f ? f->m_parent : nullptr; p; p = p->m_parent) {
+        if (p == this) {
+            aside.reset(f->Clone());
+            f = static_cast<const CFolder*>(aside.get());
+            break;
+        }
+    }
+    RemoveAll();
     if (!f)
         return;
     m_name = f->m_name;
-    m_parent = f->m_parent;
+    // The parent link is copied, except one that would hang this folder below itself.
+    CFolder* parent = f->m_parent;
+    for (const CFolder* p = parent; p; p = p->m_parent)
+        if (p == this) {
+            parent = m_parent;
+            break;
+        }
+    m_parent = parent;
     m_contentType = f->m_contentType;
     m_expanded = f->m_expanded;
     m_ownsItems = f->m_ownsItems;
@@ -241,7 +257,9 @@ void CFolder::AddAll(const CFolder* other)
 {
     if (!other)
         return;
-    for (CDbItem* item : other->m_items)
+    // Walk a copy of the list: adding a folder to itself must not grow the list being walked.
+    const std::vector<CDbItem*> items = other->m_items;
+    for (CDbItem* item : items)
         Add(item);
     SetModified(1);
 }
@@ -354,7 +372,9 @@ void CFolder::Merge(CFolder* other)
 {
     if (!other || other->m_contentType != m_contentType)
         return;
-    for (CDbItem* item : other->m_items) {
+    // Walk a copy of the list: merging a folder into itself may append to the list being walked.
+    const std::vector<CDbItem*> items = other->m_items;
+    for (CDbItem* item : items) {
         CDbItem* match = FindBestMatch(item);
         if (!match) {
             if (CDbItem* copy = item->Clone())

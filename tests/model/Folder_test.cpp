@@ -667,3 +667,25 @@ TEST(Folder, NestingUpToTheBoundLoadsAndOneDeeperFails)
         }
     }
 }
+
+TEST(Folder, OperationsWithItselfOrItsOwnContents)
+{
+    std::unique_ptr<CFolder> refs(new CFolder);  // a list of references
+    std::unique_ptr<CTestRecord> a(Rec("a")), b(Rec("b"));
+    refs->Add(a.get());
+    refs->Add(b.get());
+    refs->AddAll(refs.get());
+    EXPECT_EQ(refs->GetCount(), 4);
+
+    std::unique_ptr<CFolder> table = SampleTree();
+    const int before = table->GetCount();
+    table->Merge(table.get());
+    EXPECT_EQ(table->GetCount(), before) << "every item matches itself";
+
+    // Copying a folder from its own sub-folder: the sub-folder's contents end up in the table.
+    auto* sub = static_cast<CFolder*>(table->GetAt(1));
+    table->CopyFrom(sub);
+    EXPECT_EQ(Names(*table), (std::vector<std::string>{"Saaz", "Old stock"}));
+    EXPECT_EQ(table->GetName(), "Noble");
+    EXPECT_EQ(table->m_parent, nullptr) << "never its own parent";
+}
