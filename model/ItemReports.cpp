@@ -72,7 +72,7 @@ int CDbItem::WriteReport(CReportWriter* writer, int flags, const CReportTemplate
     }
     if ((effective & RW_BREWSHEET) && GetType() == TYPE_RECIPE && g_writeBrewSheetHook)
         g_writeBrewSheetHook(this, writer);
-    else
+    else if (!(effective & RW_BEERXML))  // a built-in HTML page has no place inside a BeerXML file
         WriteHtml(writer);
     return 0;
 }

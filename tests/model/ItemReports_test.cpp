@@ -260,3 +260,15 @@ TEST(ReportWriter, HtmlListOfAnEmptyFolderAndOfDamagedWidths)
                                  "\r\n" + CReportWriter::PadToWidth("x", 41) + CReportWriter::PadToWidth("y", 41) +
                                  "\r\n");
 }
+
+TEST(ItemReports, MissingBeerXmlTemplateWritesNoHtmlIntoTheFile)
+{
+    CReportTemplate t;
+    t.path = "no-such-template.xml";
+    t.flags = TEMPLATE_BEERXML;
+    CPageRecord r;
+    CReportWriter w;
+    w.Append("<HOPS>");
+    EXPECT_EQ(r.WriteReport(&w, 0, &t), 0);
+    EXPECT_EQ(w.Buffer(), "<HOPS>");
+}
