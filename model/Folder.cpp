@@ -28,10 +28,41 @@ const bool kRegistered = RegisterItemType(TYPE_FOLDER, []() -> CDbItem* {
 
 // Hoare-partition quick sort that only ever moves pointers inside [lo, hi] and stops for any
 // comparator, including one that is not transitive (the sort is allowed to be unstable).
+// Heap sort of [lo, hi]: the fallback when partitioning goes badly. Its sift-down only ever
+// compares and swaps inside the range, so it ends in n log n steps whatever the comparator says.
+void HeapSort(std::vector<CDbItem*>& v, long lo, long hi, const int* keys)
+{
+    const long n = hi - lo + 1;
+    auto at = [&](long k) -> CDbItem*& { return v[size_t(lo + k)]; };
+    auto siftDown = [&](long root, long end) {
+        for (;;) {
+            long child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && at(child)->Compare(at(child + 1), keys) < 0)
+                ++child;
+            if (at(root)->Compare(at(child), keys) >= 0)
+                return;
+            std::swap(at(root), at(child));
+            root = child;
+        }
+    };
+    for (long start = n / 2 - 1; start >= 0; --start)
+        siftDown(start, n);
+    for (long end = n - 1; end > 0; --end) {
+        std::swap(at(0), at(end));
+        siftDown(0, end);
+    }
+}
+
 void QuickSort(std::vector<CDbItem*>& v, long lo, long hi, const int* keys, int depth)
 {
     while (lo < hi) {
-        if (depth <= 0 || hi - lo < 16) {
+        if (depth <= 0) {
+            HeapSort(v, lo, hi, keys);
+            return;
+        }
+        if (hi - lo < 16) {
             // Insertion sort: each step compares neighbours only, so it ends after at most
             // n^2 comparisons whatever the comparator answers.
             for (long i = lo + 1; i <= hi; ++i)

@@ -578,6 +578,36 @@ TEST(Folder, SortEndsAndKeepsEveryItemWhateverTheComparatorSays)
     }
 }
 
+TEST(Folder, SortStaysNearNLogNEvenForABrokenComparator)
+{
+    const int keys[] = {kFieldChaos, 0};
+    const int count = 20000;
+    std::unique_ptr<CFolder> f(MakeTable());
+    for (int i = 0; i < count; ++i)
+        f->Add(Rec("r" + std::to_string(i)));
+    // "Always before" makes every partition step peel off a single item, so the depth bound
+    // runs out and the fallback has to finish the job.
+    long calls = 0;
+    g_chaos = [&] {
+        ++calls;
+        return -1;
+    };
+    f->Sort(keys);
+    g_chaos = nullptr;
+    EXPECT_EQ(f->GetCount(), count);
+    EXPECT_LT(calls, 40L * count * 15) << "a quadratic fallback would take about n*n/4";
+
+    // And a sound key still sorts: numbers in reverse order come out ascending.
+    std::unique_ptr<CFolder> g(MakeTable());
+    for (int i = 3000; i > 0; --i)
+        g->Add(Rec("n", i));
+    const int byNumber[] = {kFieldNumber, 0};
+    g->Sort(byNumber);
+    for (int i = 1; i < g->GetCount(); ++i)
+        ASSERT_LE(static_cast<CTestRecord*>(g->GetAt(i - 1))->m_number,
+                  static_cast<CTestRecord*>(g->GetAt(i))->m_number);
+}
+
 TEST(Folder, SortByColumnsBuildsItsKeyListFromTheSet)
 {
     std::unique_ptr<CFolder> f(MakeTable());
