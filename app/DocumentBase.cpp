@@ -8,6 +8,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Profile.h"
 #include "platform/Prompts.h"
+#include "platform/Text1252.h"
 
 namespace {
 const char kRecentSection[] = "Recent File List";
@@ -71,7 +72,7 @@ bool CDocumentBase::OnOpenDocument(const std::string& path)
     // the open document as it was.
     std::vector<uint8_t> bytes;
     if (!ReadFileBounded(path, CArchive::kMaxFileBytes, bytes)) {
-        AfxMessageBox("Could not open the file \"" + path + "\".", MB_OK | MB_ICONERROR);
+        AfxMessageBox("Could not open the file \"" + Utf8ToCp1252(path) + "\".", MB_OK | MB_ICONERROR);
         return false;
     }
     DeleteContents();
@@ -93,7 +94,7 @@ bool CDocumentBase::OnSaveDocument(const std::string& path)
         ok = false;
     }
     if (!ok) {
-        AfxMessageBox("Could not save the file \"" + path + "\".", MB_OK | MB_ICONERROR);
+        AfxMessageBox("Could not save the file \"" + Utf8ToCp1252(path) + "\".", MB_OK | MB_ICONERROR);
         return false;
     }
     SetModifiedFlag(false);

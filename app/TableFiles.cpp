@@ -51,16 +51,16 @@ bool CopyKeepingTime(const std::string& from, const std::string& to, const struc
 // Renames a table file that cannot be read, and of which no copy reads, out of the way of the
 // empty table that will be saved in its place: "<name>.unreadable" (or ".unreadable.<n>" when
 // earlier ones are there).
-void SetAsideUnreadable(const std::string& path)
+bool SetAsideUnreadable(const std::string& path)
 {
     const std::string base = CutBeforeLastDot(path) + ".unreadable";
     std::string target = base;
     for (int n = 2; FileExists(target); ++n) {
         if (n > 99)
-            return;
+            return false;
         target = base + "." + std::to_string(n);
     }
-    std::rename(path.c_str(), target.c_str());
+    return std::rename(path.c_str(), target.c_str()) == 0;
 }
 
 // The settings failed to read: the default recipe may hold what the failed read left in it.
@@ -188,8 +188,10 @@ int CMaltquillDoc::LoadTableFile(const std::string& path, int copies, int* resto
     const int result = RecoverFromBackups(FileNameOf(path), 1, copies, code);
     // A file that is there but unreadable, with no copy to stand in, is kept aside rather than
     // overwritten by the empty table at the next save. A missing file is the first run.
-    if (!result && existed)
-        SetAsideUnreadable(path);
+    // When it cannot be moved aside either, the table is not marked for writing, so an
+    // unchanged table never replaces the file.
+    if (!result && existed && !SetAsideUnreadable(path) && restored)
+        *restored = 0;
     return result;
 }
 
@@ -224,8 +226,11 @@ void CMaltquillDoc::SwapIntoTable(CFolder* table, CFolder& incoming, int code)
 void CMaltquillDoc::SerializeTable(CArchive& ar, int code)
 {
     if (ar.IsStoring()) {
+        CFolder* table = code == TYPE_OPTIONS ? nullptr : GetTable(code);
+        if (!table)
+            throw CFileException("no table of that type");
         ar.WriteInt32(code);
-        m_recipeTable.Serialize(ar);
+        table->Serialize(ar);
         return;
     }
     // Read aside first: a read that fails halfway leaves the table as it was.

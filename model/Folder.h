@@ -19,6 +19,10 @@ class CFolder : public CDbItem {
 public:
     CFolder();
     ~CFolder() override;
+    // A folder may own its items: a member-wise copy would delete them twice. Copies go
+    // through CopyFrom or Clone.
+    CFolder(const CFolder&) = delete;
+    CFolder& operator=(const CFolder&) = delete;
 
     // Record interface.
     void Serialize(CArchive& ar) override;

@@ -20,12 +20,20 @@ template <class Container>
 bool ReadBounded(const std::string& path, size_t maxBytes, Container& out)
 {
     out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    // Opened without blocking and checked before reading: a FIFO or device given as a file
+    // must not hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > maxBytes) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         return false;
     }
     out.resize(size_t(st.st_size));

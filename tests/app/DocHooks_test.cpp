@@ -69,3 +69,22 @@ TEST(DocHooks, ImportFromArchiveAppendsUndoably)
     doc.OnEditRedo();
     EXPECT_EQ(table.GetCount(), 2);
 }
+
+TEST(DocTables, StoringATableBodyWritesThatTable)
+{
+    CMaltquillDoc doc;
+    auto* hop = new CHops;
+    hop->SetName("Saaz");
+    doc.m_hopsTable.Add(hop);
+    CArchive out = CArchive::ForStoring();
+    doc.SerializeTable(out, TYPE_HOPS);
+    CArchive in = CArchive::ForLoading(out.TakeBuffer());
+    EXPECT_EQ(in.ReadInt32(), TYPE_HOPS);
+    CFolder back;
+    back.m_ownsItems = 1;
+    back.Serialize(in);
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_EQ(Name(back.GetAt(0)), "Saaz");
+    CArchive none = CArchive::ForStoring();
+    EXPECT_THROW(doc.SerializeTable(none, TYPE_DAY), CFileException);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "platform/Archive.h"
@@ -240,4 +242,15 @@ TEST(Profile, ValuesReadBackAsTheyWereWritten)
         EXPECT_EQ(reader.GetString("Recent File List", "File" + std::to_string(i), "<missing>"), values[i]) << i;
     EXPECT_EQ(reader.GetInt("View", "CurHops", 0), -42);
     EXPECT_EQ(reader.GetInt("View", "Nothing", 7), 7);
+}
+
+TEST(BoundedRead, AFifoOrFolderIsRefusedWithoutBlocking)
+{
+    const std::string fifo = ::testing::TempDir() + "/maltquill-fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadFileBounded(fifo, 1024, bytes));  // would block for ever on a plain open
+    EXPECT_FALSE(ReadFileBounded(::testing::TempDir(), 1024, bytes));
+    std::remove(fifo.c_str());
 }
