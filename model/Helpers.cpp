@@ -3,16 +3,36 @@
 #include <algorithm>
 #include <ctime>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+
 #include "platform/TimeUtil.h"
+
+namespace {
+// The user's short date order, read once from the locale named by the environment without
+// changing the process locale; the "C" form when there is none. Only the order is taken from
+// it: the text is written by our own formatter, so no byte comes from another code page.
+const std::string& ShortDateFormat()
+{
+    static const std::string format = [] {
+        std::string f = "%m/%d/%y";
+        if (locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0))) {
+            const char* d = nl_langinfo_l(D_FMT, loc);
+            if (d && *d && std::strlen(d) < 64)
+                f = d;
+            freelocale(loc);
+        }
+        return f;
+    }();
+    return format;
+}
+}  // namespace
 
 std::string FormatShortDate(int32_t seconds)
 {
-    std::tm tm {};
-    if (!LocalTime(seconds, tm))
-        return {};
-    char buf[256];
-    size_t n = std::strftime(buf, sizeof buf, "%x", &tm);
-    return std::string(buf, n);
+    return FormatLocalTime(seconds, ShortDateFormat().c_str());
 }
 
 void SetToNoon(int32_t* time)

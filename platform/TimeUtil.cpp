@@ -37,7 +37,7 @@ std::string FormatLocalTime(int32_t seconds, const char* format)
     if (!LocalTime(seconds, tm))
         return {};
     std::string out;
-    char buf[16];
+    char buf[48];
     for (const char* p = format; *p; ++p) {
         if (*p != '%' || !p[1]) {
             out += *p;
@@ -58,6 +58,18 @@ std::string FormatLocalTime(int32_t seconds, const char* format)
         };
         switch (*p) {
         case 'd': num(tm.tm_mday, 2); break;
+        case 'e':
+            std::snprintf(buf, sizeof buf, "%2d", tm.tm_mday);
+            out += buf;
+            break;
+        case 'D':
+            std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100);
+            out += buf;
+            break;
+        case 'F':
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+            out += buf;
+            break;
         case 'm': num(tm.tm_mon + 1, 2); break;
         case 'y': num(tm.tm_year % 100, 2); break;
         case 'Y': num(tm.tm_year + 1900, 4); break;

@@ -8,7 +8,8 @@
 
 int32_t NowSeconds();
 
-// strftime-like formatting of a local time: %d %#d %m %#m %y %Y %H %#H %M %S %b %B %a %A %p %%.
+// strftime-like formatting of a local time: %d %#d %e %m %#m %y %Y %D %F %H %#H %M %S %b %B %a
+// %A %p %%.
 // "%#x" drops the leading zero, as the Windows run-time library did.
 std::string FormatLocalTime(int32_t seconds, const char* format);
 

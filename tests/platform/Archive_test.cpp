@@ -11,6 +11,7 @@
 #include "platform/FileUtil.h"
 #include "platform/Profile.h"
 #include "platform/Text1252.h"
+#include "platform/TimeUtil.h"
 
 namespace {
 std::vector<uint8_t> Stored(const std::string& s)
@@ -253,4 +254,20 @@ TEST(BoundedRead, AFifoOrFolderIsRefusedWithoutBlocking)
     EXPECT_FALSE(ReadFileBounded(fifo, 1024, bytes));  // would block for ever on a plain open
     EXPECT_FALSE(ReadFileBounded(::testing::TempDir(), 1024, bytes));
     std::remove(fifo.c_str());
+}
+
+TEST(TimeFormat, LocaleDateOrdersUseOurOwnDigits)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int32_t t = 1718488770;  // 2024-06-15 21:59:30 UTC
+    struct Case {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"%d.%m.%Y", "15.06.2024"}, {"%m/%d/%y", "06/15/24"}, {"%F", "2024-06-15"},
+        {"%D", "06/15/24"},         {"%e %b %Y", "15 Jun 2024"}, {"%#d %b %Y %H:%M", "15 Jun 2024 21:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatLocalTime(t, c.format), c.text) << c.format;
 }
