@@ -325,26 +325,14 @@ bool CEquipment::WriteHtml(CReportWriter* writer)
     if (!writer)
         return false;
     writer->BeginPage(GetName());
-    static const struct {
-        const char* label;
-        int fieldId;
-    } cells[][2] = {
+    writer->WriteFieldTable(this, {
         {{"Mash Volume", 609}, {"Boil Volume", 304}},
         {{"Mash Tun Weight", 362}, {"Evaporation Rate", 618}},
         {{"Mash Tun Heat Capacity", 644}, {"Losses to Trub/Boiler", 619}},
         {{"Mash Tun Deadspace", 610}, {"Top Up for Fermenter", 623}},
         {{"Top Up for Boiler", 614}, {"Final Volume", 158}},
-        {{"Batch Hop Utilization", 653}, {nullptr, 0}},
-    };
-    writer->BeginTable(nullptr, false);
-    for (const auto& row : cells) {
-        writer->BeginRow();
-        for (const auto& cell : row)
-            if (cell.label)
-                writer->WriteFieldCell(cell.label, this, cell.fieldId, 0, nullptr);
-        writer->EndRow();
-    }
-    writer->EndTable();
+        {{"Batch Hop Utilization", 653}, {}},
+    });
     writer->WriteLineBreak();
     writer->WriteLineBreak();
     writer->WriteParagraph("Notes", ReadCharArray(m_notes));

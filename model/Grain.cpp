@@ -574,19 +574,8 @@ bool CGrain::WriteHtml(CReportWriter* writer)
 {
     if (!writer) return false;
     writer->BeginPage(ReadCharArray(m_name));
-    struct Cell {
-        const char* label;
-        int fieldId;
-    };
-    auto writeRows = [&](std::initializer_list<std::pair<Cell, Cell>> rows) {
-        writer->BeginTable(nullptr, false);
-        for (const auto& [left, right] : rows) {
-            writer->BeginRow();
-            writer->WriteFieldCell(left.label, this, left.fieldId, 0, nullptr);
-            if (right.label) writer->WriteFieldCell(right.label, this, right.fieldId, 0, nullptr);
-            writer->EndRow();
-        }
-        writer->EndTable();
+    auto writeRows = [&](std::initializer_list<std::pair<CReportWriter::FieldCell, CReportWriter::FieldCell>> rows) {
+        writer->WriteFieldTable(this, rows);
         writer->WriteLineBreak();
     };
     writeRows({
@@ -596,7 +585,7 @@ bool CGrain::WriteHtml(CReportWriter* writer)
         {{"Potential", 214}, {"Diastatic Power", 220}},
         {{"Dry Yield", 217}, {"Max in Batch", 218}},
         {{"Coarse/Fine Diff", 221}, {"Protein", 219}},
-        {{"Moisture", 215}, {nullptr, 0}},
+        {{"Moisture", 215}, {}},
     });
     if (IsHoppedExtract()) {
         writer->WriteHeading("Hop Equivalent", 4);

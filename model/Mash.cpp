@@ -757,16 +757,10 @@ bool CMashProfile::WriteHtml(CReportWriter* writer)
     if (!writer)
         return false;
     writer->BeginPage(GetName());
-    writer->BeginTable(nullptr, false);
-    writer->BeginRow();
-    writer->WriteFieldCell("Grain Weight", this, 556, 0, nullptr);
-    writer->WriteFieldCell("Mash PH", this, 350, 0, nullptr);
-    writer->EndRow();
-    writer->BeginRow();
-    writer->WriteFieldCell("Grain Temperature", this, 358, 0, nullptr);
-    writer->WriteFieldCell("Sparge Temperature", this, 554, 0, nullptr);
-    writer->EndRow();
-    writer->EndTable();
+    writer->WriteFieldTable(this, {
+        {{"Grain Weight", 556}, {"Mash PH", 350}},
+        {{"Grain Temperature", 358}, {"Sparge Temperature", 554}},
+    });
     writer->WriteLineBreak();
     WriteStepList(writer, nullptr, GetSteps(), StepColumnSet(), RW_HTML);
     writer->WriteLineBreak();

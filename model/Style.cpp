@@ -376,25 +376,13 @@ bool CStyle::WriteHtml(CReportWriter* writer)
     if (!writer)
         return false;
     writer->BeginPage(GetName());
-    static const struct {
-        const char* label;
-        int fieldId;
-    } cells[][2] = {
+    writer->WriteFieldTable(this, {
         {{"Category", 235}, {"Type", 152}},
         {{"Category Number", 607}, {"Bitterness", 309}},
         {{"Original Gravity", 306}, {"Carbonation", 310}},
         {{"Final Gravity", 307}, {"Alcohol by Volume", 308}},
-        {{"Color", 311}, {nullptr, 0}},
-    };
-    writer->BeginTable(nullptr, false);
-    for (const auto& row : cells) {
-        writer->BeginRow();
-        for (const auto& cell : row)
-            if (cell.label)
-                writer->WriteFieldCell(cell.label, this, cell.fieldId, 0, nullptr);
-        writer->EndRow();
-    }
-    writer->EndTable();
+        {{"Color", 311}, {}},
+    });
     writer->WriteLineBreak();
     writer->WriteParagraph("Description", ReadCharArray(m_description));
     writer->WriteLineBreak();

@@ -475,14 +475,7 @@ bool CYeast::WriteHtml(CReportWriter* writer)
 {
     if (!writer)
         return false;
-    struct Cell { const char* label; int id; };
-    auto row = [&](Cell a, Cell b) {
-        writer->BeginRow();
-        writer->WriteFieldCell(a.label, this, a.id, 0, nullptr);
-        if (b.label)
-            writer->WriteFieldCell(b.label, this, b.id, 0, nullptr);
-        writer->EndRow();
-    };
+    auto row = [&](CReportWriter::FieldCell a, CReportWriter::FieldCell b) { writer->WriteFieldRow(this, a, b); };
     writer->BeginPage(ReadCharArray(m_name));
     writer->BeginTable(nullptr, false);
     row({"Laboratory", 318}, {"Flocculation", 321});
@@ -493,7 +486,7 @@ bool CYeast::WriteHtml(CReportWriter* writer)
     row({"Size", 284}, {"Times Cultured", 703});
     row({"Inventory", 316}, {"Max Culture Reuse", 704});
     row({"Use Starter", 326}, {"Last Cultured", 706});
-    row({"Add to Secondary", 635}, {nullptr, 0});
+    row({"Add to Secondary", 635}, {});
     writer->EndTable();
     writer->WriteLineBreak();
     writer->WriteParagraph("Best For", ReadCharArray(m_bestFor));

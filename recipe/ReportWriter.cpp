@@ -99,6 +99,24 @@ void CReportWriter::WriteFieldCell(const char* label, const CDbItem* item, int f
     m_buffer += "</td>\r\n";
 }
 
+void CReportWriter::WriteFieldRow(const CDbItem* item, FieldCell left, FieldCell right)
+{
+    BeginRow();
+    for (const FieldCell& cell : {left, right})
+        if (cell.label)
+            WriteFieldCell(cell.label, item, cell.fieldId, 0, nullptr);
+    EndRow();
+}
+
+void CReportWriter::WriteFieldTable(const CDbItem* item,
+                                    std::initializer_list<std::pair<FieldCell, FieldCell>> rows)
+{
+    BeginTable(nullptr, false);
+    for (const auto& [left, right] : rows)
+        WriteFieldRow(item, left, right);
+    EndTable();
+}
+
 void CReportWriter::WriteLineBreak()
 {
     m_buffer += "<br>\r\n";

@@ -3,7 +3,9 @@
 // below; the buffer is then written to a temporary or chosen file.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 class CDbItem;
 class CFolder;
@@ -31,6 +33,15 @@ public:
     void WriteFieldLine(const char* label, const CDbItem* item, int fieldId);
     void WriteFieldCell(const char* label, const CDbItem* item, int fieldId, int secondFieldId,
                         const char* link);
+    // One labelled field of an item in a record page's table; a null label is an empty place.
+    struct FieldCell {
+        const char* label;
+        int fieldId;
+    };
+    // A table row of up to two labelled fields, and a borderless table of such rows: the
+    // layout of every record kind's built-in page.
+    void WriteFieldRow(const CDbItem* item, FieldCell left, FieldCell right = {nullptr, 0});
+    void WriteFieldTable(const CDbItem* item, std::initializer_list<std::pair<FieldCell, FieldCell>> rows);
     void WriteLineBreak();
     void WriteLine(const std::string& text, int flags);
     void WriteStepRow(const std::string& time, const std::string& text);
