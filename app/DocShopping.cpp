@@ -6,16 +6,16 @@
 
 #include "app/Document.h"
 #include "app/UndoAction.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/Misc.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
-#include "model/ShoppingItem.h"
 #include "model/Units.h"
-#include "model/Yeast.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Misc.h"
+#include "records/ShoppingItem.h"
+#include "records/Yeast.h"
 
 namespace {
 

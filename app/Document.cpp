@@ -10,7 +10,7 @@
 #include "model/Options.h"
 #include "platform/Archive.h"
 #include "platform/Prompts.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 int g_undoBusy = 0;
 int g_redoBusy = 0;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "model/Folder.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/Misc.h"
 #include "model/Options.h"
-#include "model/Water.h"
-#include "model/Yeast.h"
 #include "platform/Archive.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
 
 namespace {
 

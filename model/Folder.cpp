@@ -10,7 +10,6 @@
 #include "platform/Prompts.h"
 #include "platform/StringTable.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
 
 void (*g_folderEditHook)(CFolder* folder) = nullptr;
 void (*g_replaceItemHook)(CMaltquillDoc*, CFolder*, int, CDbItem*, CDbItem*) = nullptr;

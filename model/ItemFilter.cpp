@@ -4,13 +4,13 @@
 
 #include "model/ColumnSet.h"
 #include "model/Folder.h"
-#include "model/Grain.h"
-#include "model/Note.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
-#include "model/Style.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Note.h"
+#include "records/Style.h"
 
 namespace {
 // A wanted item covers an ingredient when both are of one kind and it scores above 500.

@@ -2,6 +2,9 @@
 // extract choices, the search box, the style-guide filter, in-stock lists, recipes that can be
 // brewed from what is on hand, the calendar's date window and the notes list's kind filter.
 // A short-lived object owned by the view or dialog that fills a list; never stored.
+// Layering: it judges recipes, notes and styles, so its .cpp reaches up into records/ and
+// recipe/; with the settings record it is one of the two known exceptions to model/ knowing
+// nothing above it.
 #pragma once
 
 #include <string>

@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "model/Folder.h"
-#include "model/Grain.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "platform/DataPaths.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
 
 namespace {
 
@@ -856,4 +856,11 @@ std::string COptions::GetStyleGuideFilter() const
 void COptions::SetStyleGuideFilter(const std::string& text)
 {
     CopyToCharArray(m_styleGuideFilter, text);
+}
+
+double GetDefaultRecipeBatchSize()
+{
+    if (const CRecipe* recipe = GetDefaultRecipe())
+        return recipe->m_batchSize;
+    return 640.0;
 }

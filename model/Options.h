@@ -9,6 +9,10 @@
 // short-lived record serves as the options sheet's backup; building it leaves the module
 // globals alone.
 //
+// Layering: this record sits in model/ but holds a default recipe and default grain and extract
+// records, so its .cpp files reach up into records/ and recipe/. It is one of two known
+// exceptions to the rule that model/ knows nothing above it; the list filter is the other.
+//
 // The stored block is 7136 bytes in the Windows layout and is a file format: weights in oz,
 // volumes in US fl oz, temperatures in F, gravities in SG, colours in SRM. Every field goes
 // through BlockLayout(); bytes the program does not interpret survive a load and store.
@@ -19,8 +23,8 @@
 #include <string>
 
 #include "model/BitternessSettings.h"
-#include "model/ColumnSet.h"
 #include "model/BlockRecord.h"
+#include "model/ColumnSet.h"
 #include "model/DbItem.h"
 #include "model/ImageList.h"
 
@@ -470,3 +474,7 @@ CColumnSet& GetNoteColumns();
 inline constexpr const char* kOptionsFileName = "newopts.opts";
 inline constexpr const char* kColumnsOptionsFileName = "newopts14.opts";
 std::string GetOptionsFilePath(const char* fileName);
+
+// The batch size (fl oz) of the global settings' default recipe; the recipe default of
+// 640 fl oz (5 US gallons) while there is no default recipe yet.
+double GetDefaultRecipeBatchSize();

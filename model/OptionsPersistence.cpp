@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "model/Grain.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
@@ -12,6 +11,7 @@
 #include "platform/Profile.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
 
 namespace {
 

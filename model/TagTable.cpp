@@ -7,7 +7,6 @@
 #include "model/DbItem.h"
 #include "model/NumericEntry.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
 
 int ScanTagTable(const TagEntry* table, std::string_view tag)
 {
@@ -117,12 +116,3 @@ const char* ChoiceName(const char* const* choices, int value)
     return choices[value];
 }
 
-bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
-                            int flags)
-{
-    if (fieldId == 0 || !item) return false;
-    std::string text;
-    item->GetFieldText(fieldId, text, bare ? FT_BARE : 0);
-    if (writer) writer->WriteValue(text, flags);
-    return true;
-}

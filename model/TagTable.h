@@ -77,9 +77,3 @@ int ChoiceCount(const char* const* choices);
 const char* ChoiceName(const char* const* choices, int value);
 
 // ---- shared template rule (WriteTemplateField) ----
-
-// Writes the text of fieldId through the writer's value output with the template's flags and
-// returns true; returns false (and writes nothing) for a field id of 0. bare selects the bare
-// form of the field (the plain BeerXML value) instead of the display form with its unit word.
-bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
-                            int flags);

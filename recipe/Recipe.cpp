@@ -3,12 +3,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "model/Hops.h"
 #include "model/Options.h"
-#include "model/Yeast.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
+#include "records/Hops.h"
+#include "records/Yeast.h"
 
 void (*g_recipeEditHook)(CRecipe* recipe) = nullptr;
 
@@ -475,9 +475,3 @@ CRecipe* GetDefaultRecipe()
     return dynamic_cast<CRecipe*>(GetOptions().GetDefaultRecipe());
 }
 
-double GetDefaultRecipeBatchSize()
-{
-    if (const CRecipe* recipe = GetDefaultRecipe())
-        return recipe->m_batchSize;
-    return 640.0;
-}

@@ -21,10 +21,10 @@
 
 #include "model/BitternessSettings.h"
 #include "model/DbItem.h"
-#include "model/Equipment.h"
 #include "model/Folder.h"
-#include "model/Mash.h"
-#include "model/Style.h"
+#include "records/Equipment.h"
+#include "records/Mash.h"
+#include "records/Style.h"
 
 class COptions;
 
@@ -243,6 +243,3 @@ extern void (*g_recipeEditHook)(CRecipe* recipe);
 void InitDefaultRecipe(COptions& options);
 // The global settings' default recipe; null while there is none.
 CRecipe* GetDefaultRecipe();
-// The batch size (fl oz) of the global settings' default recipe; the recipe default of
-// 640 fl oz (5 US gallons) while there is no default recipe yet.
-double GetDefaultRecipeBatchSize();

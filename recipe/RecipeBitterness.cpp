@@ -3,10 +3,10 @@
 // themselves belong to the ingredient records.
 #include <vector>
 
-#include "model/Grain.h"
-#include "model/Hops.h"
 #include "model/Options.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
 
 int CRecipe::HasLateExtract() const
 {

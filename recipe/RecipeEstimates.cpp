@@ -6,14 +6,14 @@
 #include <cstring>
 #include <limits>
 
-#include "model/Grain.h"
-#include "model/Hops.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
 #include "model/Units.h"
-#include "model/Yeast.h"
-#include "recipe/Recipe.h"
 #include "platform/Text1252.h"
+#include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Yeast.h"
 
 namespace {
 

@@ -11,21 +11,21 @@
 #include <string_view>
 
 #include "model/Formulas.h"
-#include "model/Grain.h"
 #include "model/Helpers.h"
-#include "model/Hops.h"
-#include "model/Misc.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/TagTable.h"
 #include "model/Units.h"
-#include "model/Water.h"
 #include "model/XmlNode.h"
-#include "model/Yeast.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "app/DocFakes.h"
 #include "app/Document.h"
 #include "app/UndoAction.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/ShoppingItem.h"
-#include "model/Yeast.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/ShoppingItem.h"
+#include "records/Yeast.h"
 #include "support/ScriptedPrompts.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/Document.h"
 #include "model/Folder.h"
-#include "model/Hops.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
+#include "records/Hops.h"
 
 namespace {
 // A hop whose editor always answers OK with a renamed copy.

@@ -5,14 +5,14 @@
 
 #include "model/ColumnSet.h"
 #include "model/Folder.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
 #include "model/ItemFilter.h"
-#include "model/Note.h"
 #include "model/Options.h"
-#include "model/Style.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Note.h"
+#include "records/Style.h"
 
 namespace {
 CGrain* Grain(const std::string& name, int type, double amountOz)

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/Document.h"
-#include "model/Grain.h"
 #include "model/Options.h"
 #include "model/OptionsBackup.h"
 #include "model/ReportTemplate.h"
@@ -25,6 +24,7 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "model/Folder.h"
-#include "model/Grain.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
+#include "records/Grain.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "model/Folder.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/Mash.h"
-#include "model/Note.h"
-#include "model/ShoppingItem.h"
 #include "platform/Archive.h"
 #include "platform/Prompts.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Mash.h"
+#include "records/Note.h"
+#include "records/ShoppingItem.h"
 #include "support/RecordBytes.h"
 
 namespace {

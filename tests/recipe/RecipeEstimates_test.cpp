@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "model/Formulas.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/Misc.h"
 #include "model/Options.h"
 #include "model/Units.h"
-#include "model/Water.h"
-#include "model/Yeast.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
 #include "support/RecordBytes.h"
 
 namespace {

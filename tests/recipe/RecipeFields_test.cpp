@@ -13,22 +13,22 @@
 #include <vector>
 
 #include "model/Folder.h"
-#include "model/Grain.h"
 #include "model/Helpers.h"
-#include "model/Hops.h"
-#include "model/Mash.h"
-#include "model/Misc.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
-#include "model/Water.h"
 #include "model/XmlNode.h"
-#include "model/Yeast.h"
 #include "platform/DataPaths.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Mash.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "model/Equipment.h"
-#include "model/Grain.h"
-#include "model/Hops.h"
-#include "model/Mash.h"
-#include "model/Misc.h"
 #include "model/Options.h"
-#include "model/Water.h"
-#include "model/Yeast.h"
 #include "platform/Archive.h"
 #include "platform/BlockCodec.h"
 #include "platform/StringTable.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
+#include "records/Equipment.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Mash.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "model/Options.h"
-#include "model/Style.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/Style.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

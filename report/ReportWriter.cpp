@@ -1,4 +1,4 @@
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 #include <cstdint>
 
@@ -291,4 +291,14 @@ void CReportWriter::WriteList(const char* title, const CFolder* folder, const CC
     }
     EndTable();
     (void)linkBase;  // per-item linked pages are not written by this list
+}
+
+bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
+                            int flags)
+{
+    if (fieldId == 0 || !item) return false;
+    std::string text;
+    item->GetFieldText(fieldId, text, bare ? FT_BARE : 0);
+    if (writer) writer->WriteValue(text, flags);
+    return true;
 }

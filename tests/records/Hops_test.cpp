@@ -9,7 +9,6 @@
 
 #include "model/BitternessSettings.h"
 #include "model/Formulas.h"
-#include "model/Hops.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
@@ -17,7 +16,8 @@
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/Hops.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 void (*g_writeBrewSheetHook)(CDbItem* recipe, CReportWriter* writer) = nullptr;
 

@@ -1,4 +1,4 @@
-#include "model/Equipment.h"
+#include "records/Equipment.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "model/Units.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

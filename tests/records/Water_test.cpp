@@ -8,12 +8,12 @@
 
 #include "model/Options.h"
 #include "model/Units.h"
-#include "model/Water.h"
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "records/Water.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

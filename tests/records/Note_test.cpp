@@ -8,11 +8,11 @@
 
 #include "model/Folder.h"
 #include "model/Helpers.h"
-#include "model/Note.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
-#include "recipe/ReportWriter.h"
+#include "records/Note.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
-#include "model/Yeast.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
-#include "recipe/ReportWriter.h"
+#include "records/Yeast.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/ShoppingItem.h"
+#include "records/ShoppingItem.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "model/Units.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 const char* const kCategoryNames[] = {nullptr, "Generic", "Grain", "Hops",  "Adjunct", "Yeast",

@@ -1,9 +1,8 @@
-#include "model/Mash.h"
+#include "records/Mash.h"
 
 #include <cstring>
 
 #include "model/ColumnSet.h"
-#include "model/Equipment.h"
 #include "model/Formulas.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
@@ -13,7 +12,8 @@
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/Equipment.h"
+#include "report/ReportWriter.h"
 
 double (*g_defaultTunVolumeHook)() = nullptr;
 

@@ -1,4 +1,4 @@
-#include "model/Water.h"
+#include "records/Water.h"
 
 #include <cstring>
 
@@ -7,8 +7,7 @@
 #include "model/TagTable.h"
 #include "model/Units.h"
 #include "platform/Text1252.h"
-#include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

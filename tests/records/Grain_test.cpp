@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "model/ExtractSubstitutes.h"
 #include "model/Formulas.h"
-#include "model/Grain.h"
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/ExtractSubstitutes.h"
+#include "records/Grain.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "model/Formulas.h"
-#include "model/Mash.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/Units.h"
@@ -21,7 +20,8 @@
 #include "platform/BlockCodec.h"
 #include "platform/DataPaths.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/Mash.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/Yeast.h"
+#include "records/Yeast.h"
 
 #include <charconv>
 #include <climits>
@@ -12,7 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/Note.h"
+#include "records/Note.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 const char* const kKindNames[] = {nullptr, "Note", "Event", "Task", "Finished Task", nullptr};

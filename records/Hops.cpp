@@ -1,4 +1,4 @@
-#include "model/Hops.h"
+#include "records/Hops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "model/Units.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

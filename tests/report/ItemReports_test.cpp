@@ -16,7 +16,7 @@
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 class CPageRecord : public CDbItem {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "model/Misc.h"
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
@@ -16,7 +15,8 @@
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "records/Misc.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -69,3 +69,9 @@ public:
 
     std::string m_buffer;
 };
+
+// Writes the text of fieldId through the writer's value output with the template's flags and
+// returns true; returns false (and writes nothing) for a field id of 0. bare selects the bare
+// form of the field (the plain BeerXML value) instead of the display form with its unit word.
+bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,
+                            int flags);

@@ -1,4 +1,4 @@
-#include "model/ExtractSubstitutes.h"
+#include "records/ExtractSubstitutes.h"
 
 #include <cstring>
 

@@ -1,9 +1,8 @@
-#include "model/Grain.h"
+#include "records/Grain.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "model/ExtractSubstitutes.h"
 #include "model/Formulas.h"
 #include "model/NumericEntry.h"
 #include "model/Options.h"
@@ -12,7 +11,8 @@
 #include "model/XmlNode.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/ExtractSubstitutes.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

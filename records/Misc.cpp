@@ -1,4 +1,4 @@
-#include "model/Misc.h"
+#include "records/Misc.h"
 
 #include <cstring>
 #include <vector>
@@ -11,8 +11,7 @@
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
 #include "platform/TimeUtil.h"
-#include "recipe/Recipe.h"
-#include "recipe/ReportWriter.h"
+#include "report/ReportWriter.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "model/Equipment.h"
 #include "model/Options.h"
 #include "model/Units.h"
 #include "model/XmlNode.h"
 #include "platform/BlockCodec.h"
 #include "platform/Text1252.h"
-#include "recipe/ReportWriter.h"
+#include "records/Equipment.h"
+#include "report/ReportWriter.h"
 #include "support/RecordBytes.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/Options.h"
-#include "model/ShoppingItem.h"
 #include "model/Units.h"
 #include "platform/Archive.h"
 #include "platform/Text1252.h"
+#include "records/ShoppingItem.h"
 #include "support/RecordBytes.h"
 
 namespace {
