@@ -5,15 +5,18 @@
 
 #include "model/Options.h"
 #include "recipe/Recipe.h"
+#include "recipe/RecipeKinds.h"
 #include "records/Grain.h"
 #include "records/Hops.h"
+
+using namespace recipe_kinds;
 
 int CRecipe::HasLateExtract() const
 {
     if (m_brewType == BREW_ALL_GRAIN)
         return 0;
     for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* g = dynamic_cast<const CGrain*>(item);
+        const auto* g = AsGrain(item);
         // Late sugars count in the boil segments but do not switch the weighting on.
         if (g && (g->m_grainType == GRAIN_EXTRACT || g->m_grainType == GRAIN_DRY_EXTRACT) &&
             g->m_lateBoilTime > 0)
@@ -68,12 +71,12 @@ double CRecipe::GetBitternessAtGravity(double& aau, double gravity) const
         settings.m_mashHopPct = 0;
     }
     for (CDbItem* item : m_ingredients.Items()) {
-        if (auto* hop = dynamic_cast<CHops*>(item)) {
+        if (auto* hop = AsHops(item)) {
             const double ibu = hop->GetIbu(gravity, m_batchSize, &settings);
             hop->m_ibu = ibu;
             total += ibu;
             aau += hop->GetAau(m_batchSize);
-        } else if (const auto* g = dynamic_cast<const CGrain*>(item)) {
+        } else if (const auto* g = AsGrain(item)) {
             if (g->m_grainType == GRAIN_EXTRACT && g->m_hopWeight > 0) {
                 total += g->GetHoppedExtractIbu(gravity, m_batchSize);
                 aau += g->GetHoppedExtractAau(m_batchSize);

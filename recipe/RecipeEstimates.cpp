@@ -11,9 +11,13 @@
 #include "model/Units.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
+#include "recipe/RecipeCost.h"
+#include "recipe/RecipeKinds.h"
 #include "records/Grain.h"
 #include "records/Hops.h"
 #include "records/Yeast.h"
+
+using namespace recipe_kinds;
 
 namespace {
 
@@ -89,7 +93,7 @@ double CRecipe::GetGravity(double volume, int includeLate) const
 {
     double points = 0;
     for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* g = dynamic_cast<const CGrain*>(item);
+        const auto* g = AsGrain(item);
         if (!g || (g->m_addAfterBoil && !includeLate))
             continue;
         points += IsMashKind(g->m_grainType) ? GrainPoints(*g, m_brewType, m_efficiency)
@@ -115,7 +119,7 @@ void CRecipe::GetBoilGravitySegments(double boilVolume, std::vector<double>& gra
     double points = 0;
     std::vector<const CGrain*> late;
     for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* g = dynamic_cast<const CGrain*>(item);
+        const auto* g = AsGrain(item);
         if (!g || g->m_addAfterBoil)
             continue;
         if (IsMashKind(g->m_grainType))
@@ -155,7 +159,7 @@ double CRecipe::GetEstimatedColor() const
 {
     double numerator = 0;
     for (const CDbItem* item : m_ingredients.Items())
-        if (const auto* g = dynamic_cast<const CGrain*>(item))
+        if (const auto* g = AsGrain(item))
             numerator += g->m_color * g->m_amount * 0.0625;
     const double mcu = m_batchSize > 0 ? numerator / (m_batchSize * kGallonsPerFlOz) : 0;
     return 1.4922 * std::pow(mcu, 0.6859);
@@ -194,7 +198,7 @@ double CRecipe::GetEstimatedFinalGravity() const
 {
     double attenuation = 73;
     for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* y = dynamic_cast<const CYeast*>(item);
+        const auto* y = AsYeast(item);
         if (y && !y->m_addToSecondary) {
             attenuation = y->m_attenuation;
             break;
@@ -226,7 +230,7 @@ double MashEfficiency(const CFolder& ingredients, int brewType, double volume, d
         return 0;
     double extractPoints = 0, mashPoints = 0;
     for (const CDbItem* item : ingredients.Items()) {
-        const auto* g = dynamic_cast<const CGrain*>(item);
+        const auto* g = AsGrain(item);
         if (!g)
             continue;
         if (IsMashKind(g->m_grainType))
@@ -271,7 +275,7 @@ double CRecipe::GetMashGrainWeight() const
 {
     double weight = 0;
     for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* g = dynamic_cast<const CGrain*>(item);
+        const auto* g = AsGrain(item);
         if (g && IsMashKind(g->m_grainType) && !g->m_addAfterBoil)
             weight += g->m_amount;
     }
@@ -284,7 +288,7 @@ double CRecipe::GetTotalGrainWeight(const CFolder* folder) const
         folder = &m_ingredients;
     double weight = 0;
     for (const CDbItem* item : folder->Items())
-        if (const auto* g = dynamic_cast<const CGrain*>(item))
+        if (const auto* g = AsGrain(item))
             weight += g->m_amount;
     return weight;
 }
@@ -293,7 +297,7 @@ double CRecipe::GetTotalHopWeight() const
 {
     double weight = 0;
     for (const CDbItem* item : m_ingredients.Items())
-        if (const auto* h = dynamic_cast<const CHops*>(item))
+        if (const auto* h = AsHops(item))
             weight += h->m_amount;
     return weight;
 }
@@ -302,7 +306,7 @@ void CRecipe::UpdateGrainPercents()
 {
     const double total = GetTotalGrainWeight(nullptr);
     for (CDbItem* item : m_ingredients.Items())
-        if (auto* g = dynamic_cast<CGrain*>(item))
+        if (auto* g = AsGrain(item))
             g->m_percent = total > 0 ? g->m_amount / total * 100 : 0;
     m_mash.SetGrainWeight(total);
     m_mash.RecalcSteps();
@@ -325,15 +329,108 @@ double CRecipe::GetBitternessRatio() const
     return points != 0 ? ibu / points : 0;
 }
 
+namespace {
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text of a number written without grouping reads back as that number: a one-
+// character "." or "," decimal point, and a thousands separator that cannot occur in a text
+// made of a minus sign, digits and the decimal point (the reader strips it wherever it is).
+bool PlainSeparators(const CNumberFormat& f)
+{
+    const std::string& dec = f.decimalSeparator;
+    if (!(dec.empty() || dec == "." || dec == ","))
+        return false;
+    const char point = dec.empty() ? '.' : dec[0];
+    const std::string& sep = f.thousandsSeparator;
+    if (sep.empty())
+        return true;
+    for (char c : sep)
+        if (!IsDecimalDigit(c) && c != '-' && c != point)
+            return true;
+    return false;
+}
+
+constexpr double kPowersOfTen[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// The cost text holds the value rounded to six decimals (to nearest, ties to even, as the
+// fixed conversion gives), then that text rounded half away from zero on its first dropped
+// digit to the decimals wanted; reading it back gives the nearest double to that decimal.
+// Here the same in integers: |value| = m x 2^e exactly, the six-decimal count M is
+// m x 10^6 / 2^-e rounded to even, the kept count N is M / 10^(6-d) rounded up when the
+// remainder is at least half, and N / 10^d is one correctly rounded division of two exact
+// doubles, which is what reading the decimal text gives.
+double RoundCostNumerically(double value, int decimals)
+{
+    const int d = decimals < 0 ? 1 : std::min(decimals, 6);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = uint64_t(std::ldexp(fraction, 53));  // exact, at most 2^53
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    const int shift = 53 - exponent;  // at least 21 below 2^32
+    uint64_t micros = 0;
+    if (shift < 127) {
+        const unsigned __int128 one = 1;
+        auto q = scaled >> shift;
+        const unsigned __int128 rest = scaled - (q << shift);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (q & 1)))
+            ++q;
+        micros = uint64_t(q);
+    }
+    const auto step = uint64_t(kPowersOfTen[6 - d]);
+    uint64_t kept = micros / step;
+    if (step > 1 && (micros % step) * 2 >= step)
+        ++kept;
+    if (kept == 0)
+        return 0.0;  // the text never shows "-0"
+    const double magnitude = double(kept) / kPowersOfTen[d];
+    return std::signbit(value) ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+double RoundCostThroughText(double value, int decimals, const CNumberFormat& format)
+{
+    return ParseNumber(FormatNumber(value, true, decimals, format), format);
+}
+
+double RoundCostAsShown(double value, int decimals, const CNumberFormat& format)
+{
+    if (std::isfinite(value) && std::fabs(value) < 0x1p32 && PlainSeparators(format))
+        return RoundCostNumerically(value, decimals);
+    return RoundCostThroughText(value, decimals, format);
+}
+
 double CRecipe::GetTotalCost() const
 {
+    const int decimals = GetOptions().m_currencyDecimals;
+    const CNumberFormat format = CurrentNumberFormat();
     double cost = 0;
     for (const CDbItem* item : m_ingredients.Items()) {
-        if (item->GetType() == TYPE_WATER)
+        // Each kind's cost column shows its price x amount; a kind without that pair is
+        // read from its own cost text.
+        double value = 0;
+        if (item->GetType() == TYPE_WATER) {
             continue;
-        std::string text;
-        item->GetFieldText(FIELD_COST, text, FT_BARE);
-        cost += ParseNumber(text);
+        } else if (const auto* g = AsGrain(item)) {
+            value = g->m_unitPrice * g->m_amount;
+        } else if (const auto* h = AsHops(item)) {
+            value = h->m_unitPrice * h->m_amount;
+        } else if (const auto* m = AsMisc(item)) {
+            value = m->m_unitPrice * m->m_amount;
+        } else if (const auto* y = AsYeast(item)) {
+            value = y->m_unitPrice * y->m_amount;
+        } else {
+            std::string text;
+            item->GetFieldText(FIELD_COST, text, FT_BARE);
+            cost += ParseNumber(text, format);
+            continue;
+        }
+        cost += RoundCostAsShown(value, decimals, format);
     }
     return cost;
 }
