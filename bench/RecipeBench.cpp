@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "model/Folder.h"
+#include "model/NumericEntry.h"
 #include "model/Options.h"
+#include "model/Units.h"
 #include "platform/Archive.h"
 #include "recipe/Recipe.h"
 #include "records/Grain.h"
@@ -15,6 +17,7 @@
 #include "records/Misc.h"
 #include "records/Water.h"
 #include "records/Yeast.h"
+#include "tools/RecipeRecalc.h"
 
 namespace {
 
@@ -98,6 +101,29 @@ void BM_RecipeRecompute(benchmark::State& state)
     settings = saved;
 }
 BENCHMARK(BM_RecipeRecompute)->Unit(benchmark::kMicrosecond);
+
+// One keystroke in the editor's batch-size box: the typed text read as a volume, the boil
+// volume from the equipment, and the recalculation with every text, mark and list row the
+// form shows.
+void BM_RecipeEditorKeystroke(benchmark::State& state)
+{
+    std::unique_ptr<CRecipe> r = MakeRecipe();
+    r->m_brewType = BREW_ALL_GRAIN;
+    const char* const texts[] = {"5 gal", "5.5 gal"};
+    size_t i = 0;
+    for (auto _ : state) {
+        std::string text = texts[i++ & 1];
+        const int unit = ParseVolumeUnit(text, UNIT_GAL);
+        r->m_batchSize = ConvertVolume(ParseNumber(text), unit, UNIT_FLOZ);
+        CEquipment& e = r->GetEquipment();
+        e.m_batchSize = r->m_batchSize;
+        e.m_boilTime = r->m_boilTime;
+        r->m_boilVolume = e.m_boilVolume = e.GetBoilVolumeFor(r->m_boilTime);
+        CRecipeDisplay shown = RecalculateRecipe(*r, GetOptions());
+        benchmark::DoNotOptimize(shown.texts.data());
+    }
+}
+BENCHMARK(BM_RecipeEditorKeystroke)->Unit(benchmark::kMicrosecond);
 
 std::unique_ptr<CFolder> MakeHopsTable(int count)
 {
