@@ -27,6 +27,8 @@
 #include "records/Style.h"
 
 class COptions;
+class CGrain;
+class CHops;
 
 // A screen colour: red in the low byte, then green, then blue; the high byte is 0.
 using ColorRef = uint32_t;
@@ -47,6 +49,27 @@ enum CarbonationType : int32_t {
     CARB_KEGGED_FORCED = 3,
     CARB_KEGGED_CORN_SUGAR = 4,
 };
+
+// What recipe conversion needs from the document: the grain table and its records by name.
+class IGrainSource {
+public:
+    virtual ~IGrainSource() = default;
+    // The first record at the top level of the grain table with exactly this name, or null.
+    virtual const CGrain* FindGrainByName(const std::string& name) = 0;
+    // The grain table, or null when there is none.
+    virtual const CFolder* GetGrainTable() = 0;
+};
+
+// The grain conversion falls back on when the database has no pale malt from the US, and the
+// crystal malt of a colour (SRM) when it has none darker: built-in records with the
+// ingredient's zero amount.
+std::unique_ptr<CGrain> MakeFallbackPaleMalt();
+std::unique_ptr<CGrain> MakeFallbackCrystal(double colorSrm);
+// The grain that takes the colour of an extract when an extract recipe goes to grain: a pale
+// malt when the base grain is as dark as the extract, else the first crystal malt of the grain
+// table darker than three times the extract's colour.
+std::unique_ptr<CGrain> FindReplacementGrain(IGrainSource& db, const CGrain& extract,
+                                             const CGrain& baseGrain);
 
 class CRecipe : public CBlockRecord<CRecipe> {
 public:
@@ -168,6 +191,68 @@ public:
     double GetBitterness() const;
     // IBU at one boil gravity; writes each hop's IBU field.
     double GetBitternessAtGravity(double& aau, double gravity) const;
+
+    // ---- scaling, target adjustments and conversion ----
+    // Each changes the ingredient amounts in place and keeps the other estimates where they
+    // were; callers that may cancel work on a copy.
+
+    // The bitterness settings the estimates use: the settings' record or, when it says so,
+    // the recipe's copy, with the equipment's hop utilisation and, in an Extract recipe, no
+    // first-wort or mash-hop adjustment.
+    CBitternessSettings GetBitternessSettingsInUse() const;
+    // A new batch size and boil volume (fl oz) and brewhouse efficiency (percent): grains and
+    // adjuncts follow batch and efficiency, everything else the batch; each boil hop is
+    // re-fitted to its old bitterness. Returns 0 and changes nothing for a volume of 0 or
+    // less, or an efficiency outside (0, 100] where efficiency applies (not Extract).
+    int Scale(double batchSize, double boilVolume, double efficiency);
+    // Boil hop amounts for a target IBU; hopped extracts keep their share. 0 when nothing can
+    // carry bitterness.
+    int SetBitterness(double targetIbu);
+    // Every fermentable in proportion for a target OG, then the bitterness restored. A target
+    // at or below 1.000 is refused with a message. 1 when the amounts changed.
+    int SetOriginalGravity(double targetSg);
+    // Colour (SRM) by reweighting dark and light fermentables, keeping OG and bitterness; 1
+    // when the colour ends within 0.049 SRM of the target.
+    int SetColor(double targetSrm);
+    // The lowest and highest colour SetColor can reach; 1 when they differ. The recipe itself
+    // is not changed.
+    int GetColorRange(double& lowSrm, double& highSrm) const;
+    // One reweighting pass toward a colour; returns the colour it gives.
+    double AdjustColorStep(double targetSrm);
+    // The colours that doubling single fermentables could give, toward a target; 1 when
+    // low < high.
+    int GetAdjustableColorRange(double& low, double& high, double targetSrm) const;
+
+    // Conversion to another brew type for an equipment profile, a base fermentable (the grain
+    // or extract added or substituted) and an efficiency; colour, OG and bitterness are
+    // restored afterwards. 1 converted; 0, with nothing changed, for the recipe's own type, a
+    // type out of range, an equipment whose batch or boil volume is 0 or less, or an
+    // efficiency outside (0, 100] for a type that mashes.
+    int ConvertTo(IGrainSource& db, int newType, const CEquipment& equipment, const CGrain& base,
+                  double efficiency);
+    void ConvertGrainsToExtract(IGrainSource& db, int newType, const CGrain& baseExtract);
+    void ConvertExtractsToGrains(IGrainSource& db, int newType, const CGrain& baseGrain);
+    // Appends the extract that gives a grain's points (t: the fermentable weight, s: the weight
+    // of the grains that stay as they are).
+    void ReplaceGrainWithExtract(IGrainSource& db, const CGrain& grain, const CGrain& baseExtract,
+                                 double totalWeight, double otherGrainWeight);
+    // Appends the grains that give an extract's points; sameColour: the extract is the
+    // recipe's darkest.
+    void ReplaceExtractWithGrains(IGrainSource& db, const CGrain& extract, const CGrain& baseGrain,
+                                  bool sameColour);
+    // The database substitute of a grain that must be mashed, as a new ingredient that gives
+    // the grain's extract; null when there is none.
+    std::unique_ptr<CGrain> FindGrainConversion(IGrainSource& db, const CGrain& grain) const;
+    // Replaces the grains that must be mashed by their substitutes where allowed and possible;
+    // the others are listed in one message.
+    void ConvertMashOnlyGrains(IGrainSource& db);
+    void RestoreTargets(double og, double colorSrm, double ibu);
+    // An empty mash profile becomes the default recipe's.
+    void ApplyDefaultMash();
+    // Fermentables alike in name and kind and of one colour become one.
+    void MergeDuplicateFermentables();
+    // Fermentables under 0.4 percent of the fermentable weight go.
+    void RemoveTraceFermentables();
 
     // ---- the stored block, in block order (offset) ----
     // 0, 4: base; 8: unused

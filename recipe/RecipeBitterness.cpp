@@ -56,10 +56,8 @@ double CRecipe::GetBitterness(double& aau) const
     return sum / times[0];
 }
 
-double CRecipe::GetBitternessAtGravity(double& aau, double gravity) const
+CBitternessSettings CRecipe::GetBitternessSettingsInUse() const
 {
-    aau = 0;
-    double total = 0;
     const COptions& options = GetOptions();
     CBitternessSettings settings =
         options.m_bitterness.m_useRecipeCopy ? m_bitterness : options.m_bitterness;
@@ -70,6 +68,14 @@ double CRecipe::GetBitternessAtGravity(double& aau, double gravity) const
         settings.m_firstWortPct = 0;
         settings.m_mashHopPct = 0;
     }
+    return settings;
+}
+
+double CRecipe::GetBitternessAtGravity(double& aau, double gravity) const
+{
+    aau = 0;
+    double total = 0;
+    const CBitternessSettings settings = GetBitternessSettingsInUse();
     for (CDbItem* item : m_ingredients.Items()) {
         if (auto* hop = AsHops(item)) {
             const double ibu = hop->GetIbu(gravity, m_batchSize, &settings);
