@@ -229,6 +229,11 @@ int CMaltquillApp::OnExit()
     if (m_instance)
         m_instance->Stop();
     m_instance.reset();
+    // The frame goes before the document it shows: a frame closed without the main loop (or
+    // never closed) is still waiting for its deferred destruction here.
+    DeletePendingObjects();
+    delete m_frame;
+    m_frame = nullptr;
     m_doc.reset();
     ReleaseUiCaches();
     if (m_promptsInstalled)

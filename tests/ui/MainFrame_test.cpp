@@ -1,0 +1,213 @@
+// The real main frame with the real document, on a private X server: bars and panes, every view
+// command switching the main pane and the caption, Back and Forward, the history after a folder
+// goes, closing and the periodic save writing the tables, and the placement surviving a second
+// start.
+#include <filesystem>
+#include <string>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/weakref.h>
+
+#include "app/Commands.h"
+#include "app/Document.h"
+#include "app/Navigation.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/MaltquillApp.h"
+#include "app/ui/ViewFactory.h"
+#include "model/DbItem.h"
+#include "model/Folder.h"
+#include "platform/Profile.h"
+#include "ui/UiTest.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string Caption(wxFrame* f) { return f->GetTitle().utf8_string(); }
+
+// Starts the document and frame as the program does and lets the posted commands run (721 shows
+// the frame).
+CMainFrame* Start()
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    EXPECT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); })) << "frame never mapped";
+    return frame;
+}
+
+// Closes the frame from inside the program's own main loop and returns whether the loop ended.
+bool CloseAndRunLoop(CMainFrame* frame)
+{
+    CMaltquillApp& app = wxGetApp();
+    wxWeakRef<CMainFrame> alive(frame);
+    bool watchdogFired = false;
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        watchdogFired = true;
+        if (alive)
+            alive->Destroy();
+        app.ExitMainLoop();
+    });
+    watchdog.StartOnce(15000);
+    app.CallAfter([&] {
+        if (alive)
+            alive->Close();
+    });
+    app.OnRun();
+    watchdog.Stop();
+    EXPECT_FALSE(alive) << "closed frame was not destroyed";
+    return !watchdogFired;
+}
+
+// Restores a view factory registration after a test replaced it.
+struct FactoryGuard {
+    ViewKind kind;
+    int command;
+    ViewFactory saved;
+    FactoryGuard(ViewKind k, int c) : kind(k), command(c)
+    {
+        if (const ViewFactory* f = FindViewFactory(k, c))
+            saved = *f;
+    }
+    ~FactoryGuard() { RegisterViewFactory(kind, saved, command); }
+};
+}  // namespace
+
+TEST(MainFrame, ShowsMenusToolbarsStatusBarAndTheFirstPlace)
+{
+    CMainFrame* frame = Start();
+    EXPECT_EQ(Caption(frame), "My Recipes - Maltquill");
+    EXPECT_EQ(frame->CurrentPlace().command, 267);
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const char* titles[] = {"File", "Edit", "View", "Insert", "Tools", "Actions", "Units", "Help"};
+    ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
+    for (size_t i = 0; i < std::size(titles); ++i)
+        EXPECT_EQ(bar->GetMenuLabelText(i).utf8_string(), titles[i]);
+    wxMenuItem* copy = bar->FindItem(CommandToWindowId(57634));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetItemLabel().utf8_string(), "&Copy\tCtrl+C");
+
+    wxToolBar* tools = frame->GetToolBar();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_NE(tools->FindById(CommandToWindowId(ID_NAV_BACK)), nullptr);
+    EXPECT_NE(tools->FindControl(ID_FORMAT_COMBO), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 6);
+    EXPECT_TRUE(frame->GetContextToolBar()->IsShown());
+    EXPECT_EQ(frame->GetContextToolBar()->GetToolsCount(), 7u);  // the recipes table
+
+    // Nobody handles most commands yet: greyed out, never silently ignored. The frame's own are
+    // live; Back has no history yet.
+    EXPECT_FALSE(frame->QueryCommand(57634).enabled);
+    EXPECT_FALSE(frame->QueryCommand(522).enabled);
+    EXPECT_TRUE(frame->QueryCommand(212).enabled);
+    EXPECT_TRUE(frame->QueryCommand(57664).enabled);
+    EXPECT_FALSE(frame->QueryCommand(ID_NAV_BACK).enabled);
+    EXPECT_TRUE(frame->QueryCommand(ID_VIEW_PREVIEW_PANE).checked);
+    EXPECT_TRUE(frame->GetPreviewPane() && frame->GetPreviewPane()->IsShownOnScreen());
+    frame->Destroy();
+}
+
+TEST(MainFrame, EveryViewCommandSwitchesTheMainPaneAndTheCaption)
+{
+    CMainFrame* frame = Start();
+    // A registered factory is what the switch builds.
+    FactoryGuard guard(ViewKind::Tool, 339);
+    int built = 0;
+    RegisterViewFactory(ViewKind::Tool, [&](wxWindow* parent, const ViewContext& ctx) -> wxWindow* {
+        ++built;
+        EXPECT_EQ(ctx.place.command, 339);
+        EXPECT_EQ(ctx.frame, frame);
+        auto* w = CreatePlaceholderPane(parent, "temperature test view");
+        w->SetName("temperature-test");
+        return w;
+    }, 339);
+
+    for (const ViewSwitchRow& row : ViewSwitchTable()) {
+        if (row.command == ID_RECIPE_VIEW || row.command == ID_RECIPE_FOLDER)
+            continue;  // opened through their targets, below
+        SCOPED_TRACE(row.command);
+        wxWindow* before = frame->GetMainView();
+        frame->SendCommand(row.command);
+        EXPECT_EQ(frame->CurrentPlace().command, row.command);
+        EXPECT_NE(frame->GetMainView(), before);
+        const std::string title = row.command == ID_SHOW_DOCUMENT ? "Scratch Pad" : ViewTitle(row.command);
+        EXPECT_EQ(Caption(frame), title + " - Maltquill");
+        EXPECT_EQ(frame->GetFrameTitle(), title);
+        const ContextTable context = row.command == ID_SHOW_DOCUMENT ? ContextTable::Recipes : row.context;
+        EXPECT_EQ(frame->GetContextTable(), context);
+        EXPECT_EQ(frame->GetContextToolBar()->IsShown(), context != ContextTable::None);
+        EXPECT_EQ(frame->GetPreviewPane() != nullptr, row.preview);
+        PumpUntil([] { return false; }, 10);  // the replaced view goes after the event
+    }
+    EXPECT_EQ(built, 1);
+    frame->SendCommand(339);
+    EXPECT_EQ(frame->GetMainView()->GetName(), "temperature-test");
+
+    // A recipe folder by its target; a recipe opened with a stale target folder is shown in
+    // the folder that holds it.
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    auto* folder = new CFolder;
+    folder->SetName("Lagers");
+    folder->m_contentType = 209;
+    doc->m_recipeTable.Add(folder);
+    frame->SetTargetFolder(folder);
+    frame->SendCommand(ID_RECIPE_FOLDER);
+    EXPECT_EQ(Caption(frame), "Lagers - Maltquill");
+    CDbItem* recipe = CreateItemOfType(209);
+    doc->m_recipeTable.Add(recipe);
+    frame->SetTargetItem(recipe);  // target folder still "Lagers"
+    frame->SendCommand(ID_RECIPE_VIEW);
+    EXPECT_EQ(frame->CurrentPlace().command, ID_RECIPE_VIEW);
+    EXPECT_EQ(frame->CurrentPlace().folder, &doc->m_recipeTable);
+    EXPECT_EQ(Caption(frame), "Recipe View - Maltquill");
+    frame->Destroy();
+}
+
+TEST(MainFrame, BackAndForwardWalkTheHistoryAlsoAfterTheShownFolderWent)
+{
+    CMainFrame* frame = Start();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    frame->SendCommand(212);
+    frame->SendCommand(225);
+    EXPECT_TRUE(frame->QueryCommand(ID_NAV_BACK).enabled);
+    EXPECT_FALSE(frame->QueryCommand(ID_NAV_FORWARD).enabled);
+    frame->SendCommand(ID_NAV_BACK);
+    EXPECT_EQ(Caption(frame), "Hops - Maltquill");
+    frame->SendCommand(ID_NAV_BACK);
+    EXPECT_EQ(Caption(frame), "My Recipes - Maltquill");
+    EXPECT_FALSE(frame->QueryCommand(ID_NAV_BACK).enabled);
+    frame->SendCommand(ID_NAV_FORWARD);
+    EXPECT_EQ(Caption(frame), "Hops - Maltquill");
+    frame->SendCommand(ID_NAV_FORWARD);
+    EXPECT_EQ(Caption(frame), "Grains, Extracts & Sugars - Maltquill");
+    EXPECT_FALSE(frame->QueryCommand(ID_NAV_FORWARD).enabled);
+
+    // Show a recipe folder, then delete it: the frame goes to My Recipes, and Back skips the
+    // folder that no longer exists.
+    auto* folder = new CFolder;
+    folder->SetName("Ales");
+    folder->m_contentType = 209;
+    doc->m_recipeTable.Add(folder);
+    frame->SetTargetFolder(folder);
+    frame->SendCommand(ID_RECIPE_FOLDER);
+    EXPECT_EQ(Caption(frame), "Ales - Maltquill");
+    frame->SendCommand(212);
+    frame->SetTargetFolder(folder);
+    frame->SendCommand(ID_RECIPE_FOLDER);  // the folder is now in the history twice over
+    frame->RemoveFromHistory(folder);
+    doc->m_recipeTable.Remove(folder);
+    delete folder;
+    EXPECT_EQ(frame->CurrentPlace().command, 267);
+    EXPECT_EQ(frame->GetTargetFolder(), nullptr);
+    for (const Place& p : frame->History().BackStack())
+        EXPECT_NE(p.command, ID_RECIPE_FOLDER);
+    frame->SendCommand(ID_NAV_BACK);
+    EXPECT_EQ(Caption(frame), "Hops - Maltquill");
+    frame->SendCommand(ID_NAV_BACK);
+    EXPECT_EQ(Caption(frame), "Grains, Extracts & Sugars - Maltquill");
+    frame->Destroy();
+}
