@@ -138,8 +138,9 @@ TEST(CommandTable, MainToolbarOrderAndFormatBoxPlace)
     EXPECT_EQ(ToolbarPlace(0), -1);
     // Every toolbar button is a command of the table (it has a text for its tool tip).
     for (int id : expected) {
-        if (id)
+        if (id) {
             EXPECT_NE(FindCommand(id), nullptr) << id;
+        }
     }
 }
 

@@ -211,3 +211,54 @@ TEST(MainFrame, BackAndForwardWalkTheHistoryAlsoAfterTheShownFolderWent)
     EXPECT_EQ(Caption(frame), "Grains, Extracts & Sugars - Maltquill");
     frame->Destroy();
 }
+
+TEST(MainFrame, ClosingSavesAModifiedTableAndEndsTheMainLoop)
+{
+    CMainFrame* frame = Start();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    const std::string hops = GetTablePath(204);
+    // First start: the loaded tables came from nothing and are written at the first save.
+    // Make the hops table's file differ from what is on disk either way.
+    doc->m_hopsTable.Add(CreateItemOfType(204));
+    doc->m_hopsTable.SetModified(1);
+    const auto sizeBefore = fs::exists(hops) ? fs::file_size(hops) : 0;
+
+    EXPECT_TRUE(CloseAndRunLoop(frame)) << "closing the main window did not end the main loop";
+    ASSERT_TRUE(fs::exists(hops));
+    EXPECT_GT(fs::file_size(hops), sizeBefore);
+    EXPECT_FALSE(doc->m_hopsTable.IsModified());
+    EXPECT_EQ(doc->GetShellHost(), nullptr);
+    // The placement was written on the way out.
+    EXPECT_FALSE(GetProfile().GetString("MainFrame", "size").empty());
+}
+
+TEST(MainFrame, TheSaveTimerWritesModifiedTables)
+{
+    CMainFrame* frame = Start();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    const std::string yeasts = GetTablePath(208);
+    doc->SaveAllTables();  // what the first start writes anyway
+    const auto before = fs::file_size(yeasts);
+    doc->m_yeastTable.Add(CreateItemOfType(208));
+    doc->m_yeastTable.SetModified(1);
+    frame->SetSaveInterval(150);
+    EXPECT_TRUE(PumpUntil([&] { return fs::file_size(yeasts) > before; }, 3000)) << "the timer did not save";
+    EXPECT_FALSE(doc->m_yeastTable.IsModified());
+    frame->Destroy();
+}
+
+TEST(MainFrame, PlacementSurvivesARestart)
+{
+    {
+        CMainFrame* frame = Start();
+        frame->SetSize(140, 90, 930, 640);
+        PumpUntil([&] { return frame->GetRect() == wxRect(140, 90, 930, 640); }, 2000);
+        EXPECT_TRUE(CloseAndRunLoop(frame));
+    }
+    EXPECT_EQ(GetProfile().GetString("MainFrame", "size"), "00140 00090 01070 00730 ");
+    wxGetApp().CloseDocument();
+    CMainFrame* again = Start();
+    PumpUntil([&] { return again->GetRect() == wxRect(140, 90, 930, 640); }, 2000);
+    EXPECT_EQ(again->GetRect(), wxRect(140, 90, 930, 640));
+    again->Destroy();
+}
