@@ -387,7 +387,7 @@ std::string FormatNumber(double value, bool noGrouping, int decimals, const CNum
     if (point != std::string::npos)
         digits += text.substr(point + 1);
     if (intLen == 0) {
-        digits.insert(0, "0");
+        digits.insert(digits.begin(), '0');
         intLen = 1;
     }
     const size_t fracHave = digits.size() - intLen;
@@ -400,7 +400,7 @@ std::string FormatNumber(double value, bool noGrouping, int decimals, const CNum
             while (k > 0 && digits[k - 1] == '9')
                 digits[--k] = '0';
             if (k == 0) {
-                digits.insert(0, "1");
+                digits.insert(digits.begin(), '1');
                 ++intLen;
             } else {
                 ++digits[k - 1];

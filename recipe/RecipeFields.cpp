@@ -180,7 +180,7 @@ std::string DateAfterDays(int32_t brewDate, double days)
 std::string WithUnit(std::string text, int unit, bool bare)
 {
     if (!bare)
-        text += " " + COptions::GetUnitName(unit);
+        text.append(1, ' ').append(COptions::GetUnitName(unit));
     return text;
 }
 

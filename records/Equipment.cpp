@@ -183,7 +183,7 @@ bool CEquipment::GetFieldText(int fieldId, std::string& text, int flags) const
         const int unit = options.m_batchVolumeUnit;
         std::string t = FormatNumber(ConvertVolume(flOz, UNIT_FLOZ, unit), true, 2);
         if (!bare)
-            t += " " + COptions::GetUnitName(unit);
+            t.append(1, ' ').append(COptions::GetUnitName(unit));
         return t;
     };
     switch (fieldId) {
@@ -197,7 +197,7 @@ bool CEquipment::GetFieldText(int fieldId, std::string& text, int flags) const
         const int unit = options.m_grainUnit;
         text = FormatNumber(ConvertWeight(m_tunWeight, UNIT_OZ, unit), true, 2);
         if (!bare)
-            text += " " + COptions::GetUnitName(unit);
+            text.append(1, ' ').append(COptions::GetUnitName(unit));
         break;
     }
     case 499: GetModifiedText(text); break;

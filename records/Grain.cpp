@@ -454,7 +454,7 @@ bool CGrain::GetFieldText(int fieldId, std::string& text, int flags) const
     const bool grainOnly = m_grainType == GRAIN_GRAIN;
     text.clear();
     auto withUnit = [&](std::string number, int unit) {
-        if (!bare) number += " " + UnitNameOf(unit);
+        if (!bare) number.append(1, ' ').append(UnitNameOf(unit));
         return number;
     };
     switch (fieldId) {

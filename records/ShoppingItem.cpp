@@ -325,7 +325,7 @@ bool CShoppingItem::GetFieldText(int fieldId, std::string& text, int flags) cons
     auto amountText = [&](double value) {
         text = Amount(value);
         if (!bare)
-            text += " " + GetUnitText();
+            text.append(1, ' ').append(GetUnitText());
     };
     switch (fieldId) {
     case FIELD_NAME:
@@ -364,16 +364,16 @@ bool CShoppingItem::GetFieldText(int fieldId, std::string& text, int flags) cons
     case FIELD_COST:
         text = Price(total ? m_unitPrice : m_unitPrice * m_amount);
         if (!bare)
-            text = CurrencySymbol() + text;
+            text.insert(0, CurrencySymbol());
         return true;
     case FIELD_UNIT_PRICE:
         if (total) {
-            text = "-";
+            text.assign(1, '-');
             return true;
         }
         text = Price(m_unitPrice);
         if (!bare)
-            text += " " + CurrencySymbol() + "/" + GetUnitText();
+            text.append(1, ' ').append(CurrencySymbol()).append(1, '/').append(GetUnitText());
         return true;
     default: return false;
     }

@@ -182,7 +182,7 @@ bool CStyle::GetFieldText(int fieldId, std::string& text, int flags) const
     auto gravity = [&](double sg) {
         std::string t = FormatNumber(ConvertGravity(sg, UNIT_SG, options.m_gravityUnit), true, 3);
         if (!bare)
-            t += " " + COptions::GetUnitName(options.m_gravityUnit);
+            t.append(1, ' ').append(COptions::GetUnitName(options.m_gravityUnit));
         return t;
     };
     auto range = [&](int lowId, int highId, const std::string& suffix) {
