@@ -236,19 +236,31 @@ void COptions::Serialize(CArchive& ar)
         // defaults, at start-up) instead of a layout made of whatever the damage left.
         auto sets = std::make_unique<CColumnSet[]>(CS_COUNT);
         auto recipe = std::make_unique<CRecipe>();
+        size_t recipeStart = 0, recipeEnd = 0;
         for (int slot : kFileOrder) {
-            if (slot == kDefaultRecipeSlot)
+            if (slot == kDefaultRecipeSlot) {
+                recipeStart = ar.Position();
                 recipe->Serialize(ar);
-            else
+                recipeEnd = ar.Position();
+            } else {
                 sets[slot].Serialize(ar);
+            }
         }
         for (int i = 0; i < CS_COUNT; ++i)
             if (sets[i].IsValid())
                 m_columnSets[i] = sets[i];
-        if (m_defaultRecipe)
-            m_defaultRecipe->CopyFrom(recipe.get());  // callers may hold the template recipe
-        else
+        if (m_defaultRecipe) {
+            // Callers may hold the template recipe, so it is kept and loaded again from the
+            // bytes just read whole. Copying the aside recipe over it would not do: a copy
+            // rebuilds the ingredient folder and clears the fermentables' attention flags,
+            // which a load must keep as stored.
+            const std::vector<uint8_t>& bytes = ar.Buffer();
+            CArchive again = CArchive::ForLoading(
+                std::vector<uint8_t>(bytes.begin() + long(recipeStart), bytes.begin() + long(recipeEnd)));
+            m_defaultRecipe->Serialize(again);
+        } else {
             m_defaultRecipe = std::move(recipe);
+        }
 
         SerializeOptsFiles(false);
     }

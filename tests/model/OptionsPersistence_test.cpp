@@ -3,6 +3,7 @@
 // from earlier versions, and the options sheet's backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -390,6 +391,57 @@ TEST_F(OptionsPersistence, RecordCutShortFailsAndKeepsWhatItWouldHaveReplaced)
         for (int i = 0; i < CS_COUNT; ++i)
             EXPECT_TRUE(o.ColumnSetAt(ColumnSetIndex(i)).GetCount() > 0) << i;
     }
+}
+
+// The default recipe is loaded into the recipe the record already has (callers hold it), with
+// everything stored: the ingredient folder's name, expanded flag and content type and each
+// fermentable's attention flag, which a copy would rebuild or clear. Cut short inside the
+// recipe, the present recipe stays as it was.
+TEST_F(OptionsPersistence, DefaultRecipeKeepsEveryStoredFieldAndStaysInPlace)
+{
+    COptions source;
+    CRecipe* stored = source.GetDefaultRecipe();
+    stored->SetName("House Ale");
+    stored->m_ingredients.m_name = "Brew Day Bill";
+    stored->m_ingredients.m_expanded = 0;
+    stored->m_ingredients.m_contentType = TYPE_GRAIN;
+    for (const auto& [name, attention] : {std::pair{"Maris Otter", 1}, std::pair{"Light DME", 0}}) {
+        auto* grain = new CGrain;
+        grain->SetName(name);
+        grain->m_attention = attention;
+        stored->m_ingredients.Add(grain);
+    }
+    // One round settles what a load completes; the settled record is the one compared.
+    COptions settle;
+    Load(settle, Store(source));
+    const std::vector<uint8_t> record = Store(settle);
+
+    COptions o;
+    CRecipe* held = o.GetDefaultRecipe();
+    Load(o, record);
+    ASSERT_EQ(o.GetDefaultRecipe(), held);
+    EXPECT_EQ(held->GetName(), "House Ale");
+    EXPECT_EQ(held->m_ingredients.GetName(), "Brew Day Bill");
+    EXPECT_EQ(held->m_ingredients.m_expanded, 0);
+    EXPECT_EQ(held->m_ingredients.m_contentType, TYPE_GRAIN);
+    ASSERT_EQ(held->m_ingredients.GetCount(), 2);
+    EXPECT_EQ(static_cast<CGrain*>(held->m_ingredients.GetAt(0))->m_attention, 1);
+    EXPECT_EQ(static_cast<CGrain*>(held->m_ingredients.GetAt(1))->m_attention, 0);
+    EXPECT_EQ(Store(o), record);
+
+    // Cut inside the ingredient list: the present recipe and its folder are untouched.
+    const std::string bill = "Brew Day Bill";
+    const auto at = std::search(record.begin(), record.end(), bill.begin(), bill.end());
+    ASSERT_NE(at, record.end());
+    COptions cut;
+    CRecipe* present = cut.GetDefaultRecipe();
+    present->m_ingredients.m_name = "Present";
+    const size_t keep = size_t(at - record.begin()) + bill.size() + 40;
+    EXPECT_THROW(Load(cut, std::vector<uint8_t>(record.begin(), record.begin() + long(keep))), CArchiveException);
+    ASSERT_EQ(cut.GetDefaultRecipe(), present);
+    EXPECT_EQ(present->m_ingredients.GetName(), "Present");
+    EXPECT_EQ(present->m_ingredients.m_expanded, 1);
+    EXPECT_DOUBLE_EQ(present->m_batchSize, 640);
 }
 
 // ---- the price columns ----
