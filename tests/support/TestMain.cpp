@@ -16,10 +16,19 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     ::testing::InitGoogleTest(&argc, argv);
-    std::string base = (std::filesystem::temp_directory_path() /
-                        ("maltquill-test-" + std::to_string(::getpid()))).string();
+    // The build names a folder for test files (CTest sets MALTQUILL_TEST_TMP); a run by hand
+    // falls back to the system's temporary folder. Either way each process has its own folder,
+    // removed at the end, and every temporary-file lookup (the C++ library's, GoogleTest's
+    // TempDir) is pointed inside it so no test leaves a file behind.
+    const char* root = std::getenv("MALTQUILL_TEST_TMP");
+    const std::filesystem::path parent =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    std::string base = (parent / ("maltquill-test-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(base + "/data");
     std::filesystem::create_directories(base + "/config");
+    std::filesystem::create_directories(base + "/tmp");
+    setenv("TMPDIR", (base + "/tmp").c_str(), 1);
+    setenv("TEST_TMPDIR", (base + "/tmp").c_str(), 1);
     setenv("XDG_DATA_HOME", base.c_str(), 1);
     setenv("XDG_CONFIG_HOME", base.c_str(), 1);
     SetDataFolder(base + "/data");
