@@ -500,7 +500,7 @@ TEST(Folder, SortIsSafeForTheNonTransitiveKey)
     // that std::sort may not be given. Every record must survive any order of comparisons.
     std::unique_ptr<CFolder> f(MakeTable());
     for (int i = 0; i < 500; ++i)
-        f->Add(Rec("h" + std::to_string(i), 0, (i * 37 % 500) * 0.3));
+        f->Add(Rec(std::string("h").append(std::to_string(i)), 0, (i * 37 % 500) * 0.3));
     const int keys[] = {kFieldMinutes, 0};
     f->Sort(keys);
     ASSERT_EQ(f->GetCount(), 500);
@@ -565,7 +565,7 @@ TEST(Folder, SortEndsAndKeepsEveryItemWhateverTheComparatorSays)
         for (int count : {2, 3, 15, 16, 17, 40, 300}) {
             std::unique_ptr<CFolder> f(MakeTable());
             for (int i = 0; i < count; ++i)
-                f->Add(Rec("r" + std::to_string(i)));
+                f->Add(Rec(std::string("r").append(std::to_string(i))));
             std::vector<CDbItem*> before = f->Items();
             g_chaos = c.answer;
             f->Sort(keys);
@@ -584,7 +584,7 @@ TEST(Folder, SortStaysNearNLogNEvenForABrokenComparator)
     const int count = 20000;
     std::unique_ptr<CFolder> f(MakeTable());
     for (int i = 0; i < count; ++i)
-        f->Add(Rec("r" + std::to_string(i)));
+        f->Add(Rec(std::string("r").append(std::to_string(i))));
     // "Always before" makes every partition step peel off a single item, so the depth bound
     // runs out and the fallback has to finish the job.
     long calls = 0;

@@ -75,8 +75,7 @@ TEST(WaterBlock, StoresEveryFieldAtItsOffsetAndKeepsJunkInGaps)
     std::unique_ptr<CDbItem> clone(loaded.Clone());
     EXPECT_EQ(Store(*clone), original);
 
-    std::vector<uint8_t> cut = original;
-    cut.pop_back();
+    const std::vector<uint8_t> cut(original.begin(), original.end() - 1);
     CWater shortOne;
     EXPECT_THROW(Load(shortOne, cut), CFileException);
 }
