@@ -26,9 +26,8 @@ int main(int argc, char** argv)
     std::string base = (parent / ("maltquill-test-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(base + "/data");
     std::filesystem::create_directories(base + "/config");
-    std::filesystem::create_directories(base + "/tmp");
-    setenv("TMPDIR", (base + "/tmp").c_str(), 1);
-    setenv("TEST_TMPDIR", (base + "/tmp").c_str(), 1);
+    setenv("TMPDIR", base.c_str(), 1);
+    setenv("TEST_TMPDIR", base.c_str(), 1);
     setenv("XDG_DATA_HOME", base.c_str(), 1);
     setenv("XDG_CONFIG_HOME", base.c_str(), 1);
     SetDataFolder(base + "/data");
