@@ -49,6 +49,17 @@ void CutCounter(std::string& base)
     base.resize(i - 2);
 }
 
+// The longest name the record's kind stores (79 characters for hops up to 255 for notes),
+// found by giving it an over-long one; the record keeps its name.
+size_t StoredNameLength(CDbItem* item)
+{
+    const std::string keep = item->GetFieldText(FIELD_NAME, 0);
+    item->SetName(std::string(4096, 'x'));
+    const size_t length = item->GetFieldText(FIELD_NAME, 0).size();
+    item->SetName(keep);
+    return length;
+}
+
 }  // namespace
 
 void MakeUniqueCopyName(CMaltquillDoc*, CFolder* folder, CDbItem* item)
@@ -61,9 +72,17 @@ void MakeUniqueCopyName(CMaltquillDoc*, CFolder* folder, CDbItem* item)
     static const std::string kPrefix = "Copy of ";
     std::string base = name.compare(0, kPrefix.size(), kPrefix) == 0 ? name : kPrefix + name;
     CutCounter(base);
-    std::string candidate = base;
+    // Each candidate is checked as it will be stored, cut to the kind's name length, and the
+    // counter is kept whole at the end: checking the uncut text let two long-named copies
+    // end up with the same stored name.
+    const size_t maxLength = StoredNameLength(item);
+    auto fitted = [maxLength](const std::string& stem, const std::string& suffix) {
+        const size_t room = maxLength > suffix.size() ? maxLength - suffix.size() : 0;
+        return stem.substr(0, room) + suffix;
+    };
+    std::string candidate = fitted(base, "");
     for (int counter = 1; NameTaken(folder, item, candidate); ++counter) {
-        candidate = base + " (" + std::to_string(counter) + ")";
+        candidate = fitted(base, " (" + std::to_string(counter) + ")");
         if (counter == 100)
             break;  // taken without a check
     }

@@ -17,7 +17,7 @@ int g_redoBusy = 0;
 int g_treeRefreshBusy = 0;
 int g_optionsOnCalendarPage = 0;
 
-void (*g_importBeerXmlHook)(const std::string& path, CFolder* folder) = nullptr;
+int (*g_importBeerXmlHook)(const std::string& path, CFolder* folder) = nullptr;
 void (*g_mergeNewDataHook)(CMaltquillDoc* doc) = nullptr;
 bool (*g_exportSaveAttachmentHook)(void* exportWizard, const std::string& path) = nullptr;
 
@@ -306,14 +306,37 @@ bool CMaltquillDoc::OnOpenDocument(const std::string& path)
     if (beerXml) {
         if (!m_saveQuestionAsked && !SaveModified())
             return false;
+        // The records read the settings (units, the default recipe), so the tables load
+        // before the file is read.
+        if (!m_bTablesLoaded && !m_closing) {
+            LoadAllTables();
+            m_bTablesLoaded = 1;
+        }
+        // Read aside: a file that cannot be read or is no BeerXML is reported and the open
+        // document stays as it was.
+        CFolder incoming;
+        incoming.m_ownsItems = 1;
+        incoming.m_contentType = TYPE_RECIPE;
+        const int result = g_importBeerXmlHook ? g_importBeerXmlHook(path, &incoming)
+                                               : IMPORT_CANNOT_READ;
+        if (result != IMPORT_OK) {
+            AfxMessageBox(result == IMPORT_NOT_BEERXML
+                              ? "Not a valid BeerXML File - Import Cancelled"
+                              : "Could not import document - Operation cancelled!",
+                          MB_OK);
+            return false;
+        }
         DeleteContents();
         m_scratchPad.RemoveAll();
-        m_scratchPad.m_contentType = TYPE_RECIPE;
-        if (g_importBeerXmlHook)
-            g_importBeerXmlHook(path, &m_scratchPad);
-        if (!IsDocumentContentType(m_scratchPad.m_contentType))
-            m_scratchPad.m_contentType = TYPE_RECIPE;
+        const int32_t modified = incoming.m_modified;  // as the import left it
+        for (CDbItem* item : incoming.Items())
+            m_scratchPad.Add(item);
+        incoming.m_ownsItems = 0;
+        incoming.RemoveAll();
+        m_scratchPad.m_contentType =
+            IsDocumentContentType(incoming.m_contentType) ? incoming.m_contentType : TYPE_RECIPE;
         DropMisfits(&m_scratchPad, m_scratchPad.m_contentType);
+        m_scratchPad.m_modified = modified;
     } else {
         try {
             if (!CDocumentBase::OnOpenDocument(path))

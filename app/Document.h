@@ -43,9 +43,11 @@ constexpr int kBackupCopies = 8;
 // A table file more than this much newer than copy 1 rotates the copies.
 constexpr long kBackupAgeSeconds = 43200;
 
-// The BeerXML import (reads a file into a folder, emptying it first); installed by the
-// BeerXML reader. Without it an import leaves the folder empty.
-extern void (*g_importBeerXmlHook)(const std::string& path, CFolder* folder);
+// The BeerXML import: reads a file into a folder, replacing its records only when the file was
+// read, and returns one of the IMPORT_ results; installed by the BeerXML reader. Without it an
+// import fails as a file that cannot be read.
+enum : int { IMPORT_OK = 0, IMPORT_CANNOT_READ = 1, IMPORT_NOT_BEERXML = 2 };
+extern int (*g_importBeerXmlHook)(const std::string& path, CFolder* folder);
 // The merge of new table files from the "newdata" folder at start-up; installed by the update
 // code. Without it nothing is merged.
 extern void (*g_mergeNewDataHook)(class CMaltquillDoc* doc);
@@ -164,7 +166,42 @@ public:
     void AddShoppingItems(CFolder* list, CFolder* entries, bool add);
     void RefreshShoppingInventory(CFolder* list);
 
+    // ---- item commands (app/DocItems.cpp) ------------------------------------------------
+    // Insert > <kind>: the kind's editor on a new default record; OK adds it at the top level
+    // of the kind's table through the undoable insert. False for an id that is no insert
+    // command, a kind without a table, or Cancel.
+    bool OnInsertItem(int commandId);
+    // The list view's Insert for its list kind into a folder (null: the kind's table). A
+    // recipe goes to the recipe editor: the folder becomes the new-recipe target and command
+    // 285 is posted. Other kinds get a name unique in the folder before the editor opens.
+    void InsertNewItem(int type, CFolder* folder);
+    // The folder a new recipe from the recipe editor goes into (set by InsertNewItem), taken
+    // once by the frame; the recipe table when none was set.
+    CFolder* TakeNewRecipeFolder();
+    // File > Import: the open-file dialog, then ImportDocument. False on Cancel.
+    bool OnFileImport();
+    // The English (Ctrl+E) and metric (Ctrl+M) unit presets; not undoable.
+    void OnSetEnglishUnits();
+    void OnSetMetricUnits();
+    void OnEmptyRecycleBin();
+    // Undoable "Empty Shopping List" of the list (null: the document's).
+    void EmptyShoppingList(CFolder* list);
+    // The brew-log recipe folder at the top of the recipe table, made (undoably) when missing.
+    CFolder* GetBrewLogFolder();
+    // The first top-level record of the grain table with exactly that name, or null.
+    CDbItem* FindGrainByName(const std::string& name);
+    bool HasBjcp2004Styles();
+    bool HasBjcp2008Styles();
+    // The one-time offer of the newer style guide, posted at every start.
+    void OnCheckStyleUpdate();
+    // Whether a document command is enabled in the current state (the item commands above,
+    // send mail, export and the option sheets); ids it does not know are not its to enable.
+    bool IsItemCommandEnabled(int id);
+    // Shows the record's report in a window of its own (through the shell's preview host).
+    bool PreviewInNewWindow(CDbItem* record);
+
     // ---- members -----------------------------------------------------------------------
+    CFolder* m_pNewRecipeFolder = nullptr;
     std::vector<CReportWriter*> m_previewWriters;
     void* m_pExportWizard = nullptr;
     CFolder m_equipmentTable;

@@ -90,7 +90,8 @@ static bool EqualsNoCase(std::string_view a, std::string_view b)
 
 bool ParseXmlBool(std::string_view text)
 {
-    return text == "TRUE";
+    // Other programs write "true"; BeerXML's own spelling is "TRUE".
+    return EqualsNoCase(text, "TRUE");
 }
 
 int ChoiceCount(const char* const* choices)

@@ -61,7 +61,8 @@ double ParseXmlNumber(std::string_view text);
 // Only the plain leading number; says whether there was one.
 bool TryParseXmlNumber(std::string_view text, double& value);
 
-// A BeerXML boolean: true only for the text "TRUE" exactly ("true" and "1" are false).
+// A BeerXML boolean: true for the text "TRUE" in any case ("true", "True"); anything else,
+// "1" and padded text included, is false.
 bool ParseXmlBool(std::string_view text);
 
 // The 1-based index of the name in a 1-based choice list (entry 0 is null or ignored, a null

@@ -252,34 +252,44 @@ void CRecipe::Serialize(CArchive& ar)
                 m_equipment->CopyFrom(defaults->m_equipment.get());
             m_equipment->m_calcBoilVolume = 0;
         }
-        m_equipment->m_batchSize = m_batchSize;
-        if (m_equipment->m_calcBoilVolume) {
-            m_equipment->m_boilVolume = m_equipment->GetBoilVolumeFor(m_boilTime);
-            m_boilVolume = m_equipment->m_boilVolume;
-        } else {
-            m_equipment->m_boilVolume = m_boilVolume;
-        }
-        UpdateMashFromEquipment();
-
-        if (m_measuredBoilVolume <= 0)
-            m_measuredBoilVolume = m_boilVolume;
-        if (m_measuredFermenterVolume <= 0)
-            m_measuredFermenterVolume = m_batchSize;
-        if (m_measuredBoilOg <= 0)
-            m_measuredBoilOg = GetPreBoilGravity(0);
+        RepairAfterRead(false);
     }
 
     if (m_lastModified == 0)
         Touch();
     if (m_bitterness.m_method == 0)
         m_bitterness = GetOptions().m_bitterness;
+}
 
-    if (ar.IsLoading()) {
-        // A yeast in a recipe shows and edits an amount rather than a stock.
-        for (CDbItem* item : m_ingredients.Items())
-            if (auto* yeast = dynamic_cast<CYeast*>(item))
-                yeast->m_inRecipe = 1;
+void CRecipe::RepairAfterRead(bool imported)
+{
+    if (m_equipment) {
+        m_equipment->m_batchSize = m_batchSize;
+        if (m_equipment->m_calcBoilVolume && !imported) {
+            m_equipment->m_boilVolume = m_equipment->GetBoilVolumeFor(m_boilTime);
+            m_boilVolume = m_equipment->m_boilVolume;
+        } else {
+            m_equipment->m_boilVolume = m_boilVolume;
+        }
+        UpdateMashFromEquipment();
     }
+
+    if (m_measuredBoilVolume <= 0)
+        m_measuredBoilVolume = m_boilVolume;
+    if (m_measuredFermenterVolume <= 0)
+        m_measuredFermenterVolume = m_batchSize;
+    if (m_measuredBoilOg <= 0)
+        m_measuredBoilOg = GetPreBoilGravity(0);
+
+    if (m_lastModified == 0)
+        Touch();
+    if (m_bitterness.m_method == 0)
+        m_bitterness = GetOptions().m_bitterness;
+
+    // A yeast in a recipe shows and edits an amount rather than a stock.
+    for (CDbItem* item : m_ingredients.Items())
+        if (auto* yeast = dynamic_cast<CYeast*>(item))
+            yeast->m_inRecipe = 1;
 }
 
 // ---- copy, equality, similarity, search ----

@@ -93,6 +93,12 @@ public:
     // equipment profile when there is none (an existing one keeps its values) and a copy of
     // the settings' bitterness record. Style, ingredients and mash profile stay as they are.
     void SetDefaults();
+    // What every recipe read from a file goes through, loaded or imported: the equipment takes
+    // the batch and boil volume (a loaded recipe whose equipment computes its boil volume
+    // takes that one instead; an imported one keeps the volume its file gives), the mash the
+    // tun of the equipment, missing measurements the planned values, a missing bitterness
+    // record the settings', and the yeasts are marked as recipe additions.
+    void RepairAfterRead(bool imported);
 
     // The 1-based name lists of the three codes: entry 0 null, then the names, then a null.
     static const char* const* GetBrewTypeNames();        // "Extract", "Partial Mash", "All Grain"

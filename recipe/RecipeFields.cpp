@@ -152,6 +152,7 @@ static_assert(sizeof kRecipeTags / sizeof kRecipeTags[0] == 113);
 CTagMap g_recipeTagMap;
 
 constexpr int kSecondsPerDay = 86400;
+constexpr double kPrimingFactorTolerance = 0.005;
 
 // Whole days of a day count, truncated toward zero; counts far outside any calendar (a damaged
 // file) are held to a bound instead of overflowing.
@@ -321,7 +322,9 @@ bool CRecipe::GetFieldText(int fieldId, std::string& text, int flags) const
     case 263: text = GravityText(m_measuredFg, bare); break;
     case 264: case 972: text = FormatShortDate(m_brewDate); break;
     case 265: text = ReadCharArray(m_assistantBrewer); break;
-    case 268: text = extract ? "-" : FormatPercent(m_efficiency, bare); break;
+    // An extract recipe shows no efficiency; its bare value (BeerXML's EFFICIENCY) is still
+    // a number.
+    case 268: text = extract && !bare ? "-" : FormatPercent(m_efficiency, bare); break;
     case 269: text = ChoiceName(GetCarbonationTypeNames(), m_carbonationType); break;
     case 270: text = FormatNumber(m_volumesCo2, false, 1); break;
     case 278: text = ChoiceName(GetFermentationTypeNames(), m_fermentationStages); break;
@@ -529,8 +532,9 @@ void CRecipe::SetFieldFromTag(const std::string& tag, const std::string& text, i
     switch (ScanTagTable(kRecipeTags, tag)) {
     case 150: CopyToCharArray(m_name, cutTo(kMaxName)); break;
     case 152:
-        // Only a name of the list, exactly as written, picks the brew type.
-        if (const int type = FindChoiceIndex(GetBrewTypeNames(), text, true))
+        // A name of the list picks the brew type, in any case ("all grain" as some programs
+        // write it).
+        if (const int type = FindChoiceIndex(GetBrewTypeNames(), text, false))
             m_brewType = type;
         break;
     case 156: m_boilTime = ParseXmlNumber(text); break;
@@ -562,20 +566,23 @@ void CRecipe::SetFieldFromTag(const std::string& tag, const std::string& text, i
     case 806: m_primaryTemp = ConvertTemperature(ParseXmlNumber(text), UNIT_C, UNIT_F); break;
     case 807: m_secondaryTemp = ConvertTemperature(ParseXmlNumber(text), UNIT_C, UNIT_F); break;
     case 808: m_tertiaryTemp = ConvertTemperature(ParseXmlNumber(text), UNIT_C, UNIT_F); break;
+    case 809: m_ageWeeks = ParseXmlNumber(text) / 7; break;  // written in days
     case 810: m_ageTemp = ConvertTemperature(ParseXmlNumber(text), UNIT_C, UNIT_F); break;
     case 894: m_carbonationTemp = ConvertTemperature(ParseXmlNumber(text), UNIT_C, UNIT_F); break;
     case 895:
-        m_carbonationType = text == "TRUE" || text == "true" || text == "True" ? CARB_KEGGED_FORCED
-                                                                               : CARB_CORN_SUGAR;
+        m_carbonationType = ParseXmlBool(text) ? CARB_KEGGED_FORCED : CARB_CORN_SUGAR;
         break;
     // The priming elements refine a corn-sugar carbonation read before them, so the type
-    // follows the element order.
+    // follows the element order. The factors are compared with a tolerance: writers round
+    // them ("1.40", "0.500") or carry them through a float.
     case 893:
-        if (ParseXmlNumber(text) == 1.4 && m_carbonationType == CARB_CORN_SUGAR)
+        if (std::fabs(ParseXmlNumber(text) - 1.4) < kPrimingFactorTolerance &&
+            m_carbonationType == CARB_CORN_SUGAR)
             m_carbonationType = CARB_DRIED_MALT_EXTRACT;
         break;
     case 897:
-        if (ParseXmlNumber(text) == 0.5 && m_carbonationType == CARB_CORN_SUGAR)
+        if (std::fabs(ParseXmlNumber(text) - 0.5) < kPrimingFactorTolerance &&
+            m_carbonationType == CARB_CORN_SUGAR)
             m_carbonationType = CARB_KEGGED_CORN_SUGAR;
         break;
     default: break;  // unknown, computed, a display or date tag, or a list read elsewhere
@@ -603,10 +610,11 @@ int CRecipe::ReadXmlChild(CXmlNode* node)
         if (node->m_tag != list.listTag)
             continue;
         m_ingredients.m_ownsItems = 1;
-        for (int n = 0;; ++n) {
-            CXmlNode* child = node->FindChild(list.itemTag, n);
-            if (!child)
-                break;
+        // One pass over the list: fetching the n-th child by name from the start each time
+        // made a long list quadratic.
+        for (CXmlNode* child : node->m_children) {
+            if (child->m_tag != list.itemTag)
+                continue;
             std::unique_ptr<CDbItem> item(list.create());
             item->ReadXmlElement(child);
             m_ingredients.Add(item.release());
@@ -619,6 +627,9 @@ int CRecipe::ReadXmlChild(CXmlNode* node)
 int CRecipe::ReadXmlElement(CXmlNode* node)
 {
     CDbItem::ReadXmlElement(node);
+    // An imported recipe is put right as a loaded one is (its yeasts, equipment, mash and
+    // measured values), so it shows the same in the editor.
+    RepairAfterRead(true);
     UpdateGrainPercents();
     return 1;
 }

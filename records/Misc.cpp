@@ -403,7 +403,7 @@ void CMisc::SetFieldFromTag(const std::string& tag, const std::string& text, int
         m_xmlHasDisplay = true;
         break;
     case 774:
-        if (text == "TRUE") {
+        if (ParseXmlBool(text)) {
             m_xmlWeightFlag = 1;
             m_amountUnit = AU_KG;
         }

@@ -346,7 +346,7 @@ void CYeast::SetFieldFromTag(const std::string& tag, const std::string& text, in
     case 325: CopyToCharArray(m_bestFor, text); break;
     case 703: m_timesCultured = ReadWholeNumber(text); break;
     case 704: m_maxReuse = ReadWholeNumber(text); break;
-    case 815: m_addToSecondary = text == "TRUE" || text == "True" || text == "true"; break;
+    case 815: m_addToSecondary = ParseXmlBool(text); break;
     case 316: m_inventory = ParseXmlNumber(text); break;
     default: break;  // unknown, or a tag that is written but not read
     }

@@ -234,7 +234,7 @@ struct ImportProbe {
     static inline int imports = 0;
     static inline bool tablesLoaded = false;
     static inline bool tableFilesThere = false;
-    static void Import(const std::string&, CFolder* folder)
+    static int Import(const std::string&, CFolder* folder)
     {
         ++imports;
         tablesLoaded = doc->m_bTablesLoaded != 0;
@@ -242,6 +242,7 @@ struct ImportProbe {
         folder->RemoveAll();
         folder->m_contentType = TYPE_HOPS;
         folder->Add(MakeNamedRecord(TYPE_HOPS, "Imported"));
+        return IMPORT_OK;
     }
 };
 

@@ -325,6 +325,14 @@ TEST(CopyNames, PastedRecordsGetUniqueNames)
         {"X(2)", {"X(2)"}, "Copy of X(2)"},
         {"X ()", {"X ()"}, "Copy of X ()"},
         {"X", allCounters, "Copy of X (100)"},
+        // Names are checked as stored: a hop keeps 79 characters, and the counter stays whole
+        // at the end of a cut name.
+        {std::string(79, 'h'), {std::string(79, 'h')}, "Copy of " + std::string(71, 'h')},
+        {std::string(79, 'h'), {std::string(79, 'h'), "Copy of " + std::string(71, 'h')},
+         "Copy of " + std::string(67, 'h') + " (1)"},
+        {"Copy of " + std::string(67, 'h') + " (1)",
+         {"Copy of " + std::string(67, 'h'), "Copy of " + std::string(67, 'h') + " (1)"},
+         "Copy of " + std::string(67, 'h') + " (2)"},
     };
     ShopWorld w;
     for (const Case& c : cases) {
@@ -338,4 +346,18 @@ TEST(CopyNames, PastedRecordsGetUniqueNames)
         MakeUniqueCopyName(&w.doc, &folder, &record);
         EXPECT_EQ(record.GetFieldText(FIELD_NAME, 0), c.result);
     }
+
+    // Pasting a 127-character recipe name twice gives three different stored names.
+    CFolder recipes;
+    recipes.m_ownsItems = 1;
+    const std::string longName(127, 'r');
+    for (int i = 0; i < 3; ++i) {
+        auto* recipe = CreateItemOfType(TYPE_RECIPE);
+        recipe->SetName(longName);
+        MakeUniqueCopyName(&w.doc, &recipes, recipe);
+        recipes.Add(recipe);
+    }
+    const std::vector<std::string> expected = {longName, "Copy of " + std::string(119, 'r'),
+                                               "Copy of " + std::string(115, 'r') + " (1)"};
+    EXPECT_EQ(NamesOf(recipes), expected);
 }

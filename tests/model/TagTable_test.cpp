@@ -64,8 +64,10 @@ TEST(TagTable, XmlNumbersIgnoreDisplaySeparators)
 
 TEST(TagTable, BooleansAndChoices)
 {
-    EXPECT_TRUE(ParseXmlBool("TRUE"));
-    for (const char* t : {"true", "True", "1", "", "FALSE", "TRUE "})
+    // Other programs write their booleans in lower case.
+    for (const char* t : {"TRUE", "true", "True", "tRuE"})
+        EXPECT_TRUE(ParseXmlBool(t)) << t;
+    for (const char* t : {"1", "", "FALSE", "false", "TRUE ", " true", "TRUEX", "yes"})
         EXPECT_FALSE(ParseXmlBool(t)) << t;
 
     const char* const names[] = {nullptr, "Pellet", "Plug", "Leaf", nullptr};

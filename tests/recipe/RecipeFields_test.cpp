@@ -206,7 +206,7 @@ TEST_F(RecipeFieldsTest, FieldTextsInDisplayAndBareForms)
         {"BeerXML stages", UNIT_PRESET_US, none, 805, "2", "2"},
         {"IBU method", UNIT_PRESET_US, none, 811, "Tinseth", "Tinseth"},
         // Extract: nothing of a mash, and the planned volumes and gravity for the measured.
-        {"extract efficiency", UNIT_PRESET_US, extract, 268, "-", "-"},
+        {"extract efficiency", UNIT_PRESET_US, extract, 268, "-", "75,00"},
         {"extract efficiency into boiler", UNIT_PRESET_US, extract, 875, "-", "-"},
         {"extract efficiency into fermenter", UNIT_PRESET_US, extract, 874, "-", "-"},
         {"extract mash pH", UNIT_PRESET_US, extract, 350, "-", "-"},
@@ -388,7 +388,7 @@ TEST_F(RecipeFieldsTest, ReadsABeerXmlRecipeIntoStoredUnits)
     CXmlNode recipe("RECIPE");
     recipe.AddChild("NAME", "Imported IPA");
     recipe.AddChild("VERSION", "1");
-    recipe.AddChild("TYPE", "All Grain");
+    recipe.AddChild("TYPE", "all grain");  // as other programs write it
     recipe.AddChild("BREWER", "Cleo");
     recipe.AddChild("ASST_BREWER", std::string(200, 'a'));
     recipe.AddChild("BATCH_SIZE", "18.927168");
@@ -404,12 +404,12 @@ TEST_F(RecipeFieldsTest, ReadsABeerXmlRecipeIntoStoredUnits)
     recipe.AddChild("SECONDARY_TEMP", "18.5");
     recipe.AddChild("TERTIARY_AGE", "2");
     recipe.AddChild("TERTIARY_TEMP", "15");
-    recipe.AddChild("AGE", "60");       // written only: aging stays in weeks
+    recipe.AddChild("AGE", "17.5");  // days
     recipe.AddChild("AGE_TEMP", "10");
     recipe.AddChild("CARBONATION", "2.6");
     recipe.AddChild("CARBONATION_TEMP", "4.5");
     recipe.AddChild("FORCED_CARBONATION", "FALSE");
-    recipe.AddChild("PRIMING_SUGAR_EQUIV", "1.4");
+    recipe.AddChild("PRIMING_SUGAR_EQUIV", "1.403");  // a rounded factor still names the type
     recipe.AddChild("CARBONATION_USED", std::string(100, 'c'));
     recipe.AddChild("TASTE_NOTES", "Piney");
     recipe.AddChild("TASTE_RATING", "41.5");
@@ -461,7 +461,7 @@ TEST_F(RecipeFieldsTest, ReadsABeerXmlRecipeIntoStoredUnits)
     EXPECT_NEAR(r.m_tertiaryTemp, 59, 1e-9);
     EXPECT_NEAR(r.m_ageTemp, 50, 1e-9);
     EXPECT_NEAR(r.m_carbonationTemp, 40.1, 1e-9);
-    EXPECT_DOUBLE_EQ(r.m_ageWeeks, 3);
+    EXPECT_DOUBLE_EQ(r.m_ageWeeks, 2.5);
     EXPECT_DOUBLE_EQ(r.m_volumesCo2, 2.6);
     EXPECT_EQ(r.m_carbonationType, CARB_DRIED_MALT_EXTRACT);
     EXPECT_EQ(ReadCharArray(r.m_tasteNotes), "Piney");
@@ -525,9 +525,16 @@ TEST_F(RecipeFieldsTest, TagRulesForChoicesAndCarbonation)
         {{{"FORCED_CARBONATION", "FALSE"}, {"KEG_PRIMING_FACTOR", "0.5"}}, 2, 4, 1},
         // A later priming element turns only a corn-sugar carbonation into another.
         {{{"FORCED_CARBONATION", "TRUE"}, {"PRIMING_SUGAR_EQUIV", "1.4"}}, 2, 3, 1},
-        {{{"PRIMING_SUGAR_EQUIV", "1.40000001"}}, 2, 1, 1},
+        // The priming factors name the type within 0.005 of 1.4 and 0.5.
+        {{{"PRIMING_SUGAR_EQUIV", "1.40000001"}}, 2, 2, 1},
+        {{{"PRIMING_SUGAR_EQUIV", "1.3951"}}, 2, 2, 1},
+        {{{"PRIMING_SUGAR_EQUIV", "1.406"}}, 2, 1, 1},
+        {{{"KEG_PRIMING_FACTOR", "0.4999999"}}, 2, 4, 1},
+        {{{"KEG_PRIMING_FACTOR", "0.51"}}, 2, 1, 1},
+        {{{"FORCED_CARBONATION", "true"}}, 2, 3, 1},
         {{{"TYPE", "Partial Mash"}}, 2, 1, 2},
-        {{{"TYPE", "all grain"}}, 2, 1, 1},
+        {{{"TYPE", "all grain"}}, 2, 1, 3},
+        {{{"TYPE", "EXTRACT"}, {"TYPE", "allgrain"}}, 2, 1, 1},
         {{{"TYPE", "Partial Mash"}, {"TYPE", "Kit"}}, 2, 1, 2},
         // Element names match exactly.
         {{{"fermentation_stages", "3"}, {"Type", "All Grain"}}, 2, 1, 1},

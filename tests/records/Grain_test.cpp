@@ -353,7 +353,7 @@ TEST_F(GrainTest, ReadsBeerXmlInStoredUnits)
     EXPECT_EQ("Adds malty notes.", ReadCharArray(g.m_notes));
     EXPECT_EQ("Pale Liquid Extract", ReadCharArray(g.m_extractSubstitute));
 
-    // Lower-case "true" is not a BeerXML true; a type name must match exactly.
+    // Lower-case "true" is a true as other programs write it; a type name must match exactly.
     CXmlNode other("FERMENTABLE");
     other.AddChild("NAME", "Vienna Malt");
     other.AddChild("TYPE", "dry extract");
@@ -364,8 +364,8 @@ TEST_F(GrainTest, ReadsBeerXmlInStoredUnits)
     h.m_hopBoilTime = 20;
     h.ReadXmlElement(&other);
     EXPECT_EQ(GRAIN_EXTRACT, h.m_grainType);
-    EXPECT_EQ(0, h.m_mustMash);
-    EXPECT_EQ("", ReadCharArray(h.m_extractSubstitute));
+    EXPECT_EQ(1, h.m_mustMash);
+    EXPECT_EQ("Pale Liquid Extract", ReadCharArray(h.m_extractSubstitute));  // as must mash asks
     EXPECT_EQ(1, h.m_addAfterBoil);
     EXPECT_EQ(0, h.m_hopWeight);
     EXPECT_EQ(0, h.m_hopAlpha);
