@@ -1,6 +1,7 @@
 #include "app/ui/MaltquillApp.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,7 +114,20 @@ bool CMaltquillApp::OnInit()
     if (got == CSingleInstance::kFirst)
         m_instance->StartServer([this](const std::string& path) { OpenHandedOverPath(path); });
     StartDocument(cl.file);
+    // The session ending (or a plain kill) closes the window as the user would: the tables
+    // are saved and nothing is left behind.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        SetSignalHandler(sig, &CMaltquillApp::OnEndSignal);
     return true;
+}
+
+void CMaltquillApp::OnEndSignal(int)
+{
+    CMaltquillApp& app = wxGetApp();
+    if (app.m_frame)
+        app.m_frame->Close();
+    else
+        app.ExitMainLoop();
 }
 
 int CMaltquillApp::OnRun()

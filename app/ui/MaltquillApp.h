@@ -56,6 +56,7 @@ public:
 
 private:
     void AddAppCommands();
+    static void OnEndSignal(int sig);
 
     CWxPrompts m_prompts;
     bool m_promptsInstalled = false;
