@@ -48,6 +48,7 @@ const char* StandardArt(int iconId)
 
 struct Caches {
     std::map<int, wxBitmapBundle> bundles;
+    std::map<int, wxBitmapBundle> commandBundles;
     std::map<int, wxBitmap> bitmaps;
     wxImageList* imageList = nullptr;
     wxFont* boldFont = nullptr;
@@ -118,13 +119,17 @@ wxBitmapBundle GetIconBundle(int iconId)
 
 wxBitmapBundle GetCommandBundle(int command)
 {
+    auto& cache = GetCaches().commandBundles;
+    auto it = cache.find(command);
+    if (it != cache.end())
+        return it->second;
+    wxBitmapBundle b;
     const CommandRow* row = FindCommand(command);
-    if (row && row->art) {
-        wxBitmapBundle b = wxArtProvider::GetBitmapBundle(wxString::FromUTF8(row->art), wxART_MENU, kIconSize);
-        if (b.IsOk())
-            return b;
-    }
-    return GetIconBundle(MenuIconId(command));
+    if (row && row->art)
+        b = wxArtProvider::GetBitmapBundle(wxString::FromUTF8(row->art), wxART_MENU, kIconSize);
+    if (!b.IsOk())
+        b = GetIconBundle(MenuIconId(command));
+    return cache.emplace(command, b).first->second;
 }
 
 wxBitmap LoadSmallIcon(int iconId)
@@ -212,6 +217,7 @@ void ReleaseUiCaches()
 {
     Caches& c = GetCaches();
     c.bundles.clear();
+    c.commandBundles.clear();
     c.bitmaps.clear();
     delete c.imageList;
     c.imageList = nullptr;

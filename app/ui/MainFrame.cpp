@@ -79,6 +79,7 @@ CMainFrame::CMainFrame(CMaltquillDoc* doc, ICommandTarget* appCommands)
     Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
         if (e.GetMenu() == m_fileMenu)
             RefreshRecentFiles();
+        SetMenuImages(e.GetMenu());
         e.Skip();
     });
     m_saveTimer.Start(m_saveIntervalMs);

@@ -128,6 +128,7 @@ private:
     void BuildToolbars();
     void BuildStatusBar();
     void RefreshRecentFiles();
+    void SetMenuImages(wxMenu* menu);
     void UpdateStatusPanes();
     void SetContextToolbar(ContextTable table);
     void CyclePane(int direction);
@@ -153,6 +154,7 @@ private:
     CCommandMap m_frameCommands;
     CCommandMap m_docCommands;
     std::set<int> m_checkable;
+    std::set<wxMenu*> m_menusWithImages;
 
     wxToolBar* m_mainBar = nullptr;
     wxToolBar* m_contextBar = nullptr;

@@ -37,9 +37,6 @@ void CMainFrame::BuildMenus()
             const bool check = m_checkable.count(row.id) != 0;
             auto* item = new wxMenuItem(menu, CommandToWindowId(row.id), MenuText(row.text), wxEmptyString,
                                         check ? wxITEM_CHECK : wxITEM_NORMAL);
-            // GTK shows menu images only where the desktop asks for them; set them anyway.
-            if (!check)
-                item->SetBitmap(GetCommandBundle(row.id));
             if (row.key2) {
                 wxAcceleratorEntry extra;
                 if (extra.FromString(MenuText(row.key2)))
@@ -64,6 +61,18 @@ void CMainFrame::BuildMenus()
         }
     }
     SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+}
+
+void CMainFrame::SetMenuImages(wxMenu* menu)
+{
+    // Images are loaded when a menu first opens rather than at start-up: GTK shows them only
+    // where the desktop asks for them, and loading every theme icon costs start-up time.
+    if (!menu || m_menusWithImages.count(menu))
+        return;
+    m_menusWithImages.insert(menu);
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator() && !item->IsCheckable() && !item->IsSubMenu())
+            item->SetBitmap(GetCommandBundle(WindowIdToCommand(item->GetId())));
 }
 
 void CMainFrame::RefreshRecentFiles()
