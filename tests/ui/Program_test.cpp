@@ -178,7 +178,14 @@ TEST(Program, FirstStartCreatesTheDataFolderAndClosingSavesAndTheNextStartOpensI
     moved.replace(key, moved.find('\n', key) - key, "size=00150 00060 01050 00700 ");
     std::ofstream(home.base + "/config/maltquill/maltquill.ini", std::ios::binary | std::ios::trunc) << moved;
     const pid_t second = Spawn(home, {});
-    EXPECT_EQ(WaitForWindow("My Recipes - Maltquill"), "900x640+150+60");
+    ASSERT_FALSE(WaitForWindow("My Recipes - Maltquill").empty());
+    // The window may be mapped a moment before the server has applied its position.
+    std::string placed;
+    for (int i = 0; i < 100 && placed != "900x640+150+60"; ++i) {
+        placed = WindowGeometry("My Recipes - Maltquill");
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(placed, "900x640+150+60");
     ::kill(second, SIGTERM);
     EXPECT_EQ(WaitExit(second), 0);
 }
