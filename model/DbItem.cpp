@@ -1,4 +1,5 @@
 #include "model/DbItem.h"
+#include "model/EditorRegistry.h"
 
 #include <charconv>
 #include <climits>
@@ -283,9 +284,10 @@ bool CDbItem::IsNumericField(int) const
     return false;
 }
 
-CDbItem* CDbItem::Edit(CMaltquillDoc*)
+CDbItem* CDbItem::Edit(CMaltquillDoc* doc)
 {
-    return nullptr;
+    // Each kind's dialog comes from the editor registry, which the user interface fills.
+    return OpenItemEditor(*this, doc);
 }
 
 bool CDbItem::GetFieldText(int, std::string& text, int) const

@@ -104,6 +104,7 @@ public:
     virtual int GetType() const;
     virtual bool IsNumericField(int fieldId) const;
     virtual int Compare(const CDbItem* other, const int* keys) const;
+    // Opens the kind's editor (model/EditorRegistry.h) on a copy: the edited clone, or null.
     virtual CDbItem* Edit(CMaltquillDoc* doc);
     virtual bool GetFieldText(int fieldId, std::string& text, int flags) const;
     virtual void CopyFrom(const CDbItem* other);
