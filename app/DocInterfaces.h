@@ -18,6 +18,10 @@ class IDocObserver {
 public:
     virtual ~IDocObserver() = default;
     virtual void OnUpdate(int hint, CUndoAction* action) = 0;
+    // A table is about to change and records may be freed before the next OnUpdate: until
+    // then the view reads nothing through the record pointers it keeps (a paint in between
+    // shows empty rows).
+    virtual void OnTablesChanging() {}
 };
 
 // The main frame as the document sees it. The document works without one (no frame yet, or
