@@ -163,8 +163,9 @@ TEST_F(Calendar, RecipeBrewedOnTheTenthShowsEachPeriod)
     EXPECT_EQ(BarDays(l, r, BarKind::Aging),
               (std::vector<std::string>{"03-21..03-21", "03-22..03-28", "03-29..04-04"}));
     for (const Bar& b : m_model.Bars(l, GetOptions().m_calendar)) {
-        if (b.kind == BarKind::Brew)
+        if (b.kind == BarKind::Brew) {
             EXPECT_EQ(b.text, "Brew: Pale Ale");
+        }
     }
 
     // Hidden fermentation still advances the days; hidden brewing dates keep the brew day's
