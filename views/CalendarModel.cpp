@@ -109,6 +109,17 @@ Layout ComputeLayout(const Rect& client, int lineHeight)
     return l;
 }
 
+CFolder* RecipeSource(CFolder* recipeTable, int folderSetting)
+{
+    if (!recipeTable || folderSetting != 2)
+        return recipeTable;
+    const std::string name = ReadCharArray(GetOptions().m_brewLogFolder);
+    for (CDbItem* item : recipeTable->Items())
+        if (item && item->IsFolder() && static_cast<CFolder*>(item)->GetName() == name)
+            return static_cast<CFolder*>(item);
+    return nullptr;
+}
+
 std::vector<Span> RecipeSpans(const CRecipe& recipe, int b, const CalendarSettings& s)
 {
     std::vector<Span> spans;

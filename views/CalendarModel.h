@@ -84,6 +84,11 @@ struct Bar {
     Rect rect;
 };
 
+// The recipes the calendar lists for the folder setting: the recipe table (1 all, with its
+// sub-folders; 3 the main folder only) or the brew-log folder (2: the recipe table's first
+// top-level folder named as the settings' brew-log folder; none when there is no such folder).
+CFolder* RecipeSource(CFolder* recipeTable, int folderSetting);
+
 // The spans of a recipe, in placing order, from its brew day index.
 std::vector<Span> RecipeSpans(const CRecipe& recipe, int brewDay, const CalendarSettings& settings);
 // A span clamped to the grid and cut at the ends of week rows: (first, last) pairs.

@@ -21,6 +21,8 @@
 #include "model/Folder.h"
 #include "platform/Profile.h"
 #include "ui/UiTest.h"
+#include "views/CalendarModel.h"
+#include "views/ui/CalendarView.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -134,7 +136,10 @@ TEST(MainFrame, EveryViewCommandSwitchesTheMainPaneAndTheCaption)
         frame->SendCommand(row.command);
         EXPECT_EQ(frame->CurrentPlace().command, row.command);
         EXPECT_NE(frame->GetMainView(), before);
-        const std::string title = row.command == ID_SHOW_DOCUMENT ? "Scratch Pad" : ViewTitle(row.command);
+        // The calendar names the frame after the month it shows once the switch updates it.
+        const std::string title = row.command == ID_SHOW_DOCUMENT ? "Scratch Pad"
+                                  : row.command == 915         ? calendar::MonthTitle(CalendarMonth())
+                                                               : ViewTitle(row.command);
         EXPECT_EQ(Caption(frame), title + " - Maltquill");
         EXPECT_EQ(frame->GetFrameTitle(), title);
         const ContextTable context = row.command == ID_SHOW_DOCUMENT ? ContextTable::Recipes : row.context;
