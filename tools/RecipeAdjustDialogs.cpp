@@ -35,6 +35,15 @@ void Shown(CFieldTable<T>& t, int id, FieldKind kind, Getter<T> get, int decimal
     t.Custom(std::move(s), std::move(get), nullptr);
 }
 
+template <class T>
+void ShownText(CFieldTable<T>& t, int id, Getter<T> get)
+{
+    FieldSpec s;
+    s.id = id;
+    s.kind = FieldKind::Text;
+    t.Custom(std::move(s), std::move(get), nullptr);
+}
+
 std::string FieldText(const CRecipe& recipe, int fieldId)
 {
     std::string text;
@@ -79,8 +88,7 @@ const CFieldTable<CBitternessTarget>& CAdjustBitternessModel::Fields()
         CFieldTable<T> t;
         t.Number(kNew, &T::newIbu, 1).Caption(0, "New Bitterness (IBU):").RewriteOnLeave();
         Shown<T>(t, kCurrent, FieldKind::Number, [](const T& o) { return Number(o.currentIbu); }, 1);
-        t.Custom(FieldSpec{kGuideline}, [](const T& o) { FieldValue v; v.text = o.guideline; return v; },
-                 nullptr);
+        ShownText<T>(t, kGuideline, [](const T& o) { FieldValue v; v.text = o.guideline; return v; });
         return t;
     }();
     return table;
@@ -107,8 +115,7 @@ const CFieldTable<CGravityTarget>& CAdjustGravityModel::Fields()
         CFieldTable<T> t;
         t.Gravity(kTarget, &T::targetOg).Caption(142, "Target Original Gravity:").RewriteOnLeave();
         Shown<T>(t, kCurrent, FieldKind::Gravity, [](const T& o) { return Number(o.currentOg); });
-        t.Custom(FieldSpec{kGuideline}, [](const T& o) { FieldValue v; v.text = o.guideline; return v; },
-                 nullptr);
+        ShownText<T>(t, kGuideline, [](const T& o) { FieldValue v; v.text = o.guideline; return v; });
         return t;
     }();
     return table;
@@ -157,8 +164,7 @@ const CFieldTable<CColorTarget>& CAdjustColorModel::Fields()
                  2, {}, 862);
         Shown<T>(t, kMin, FieldKind::Color, [](const T& o) { return Number(o.shownMin); }, 2, {}, 783);
         Shown<T>(t, kMax, FieldKind::Color, [](const T& o) { return Number(o.shownMax); }, 2, {}, 784);
-        t.Custom(FieldSpec{kGuideline}, [](const T& o) { FieldValue v; v.text = o.guideline; return v; },
-                 nullptr);
+        ShownText<T>(t, kGuideline, [](const T& o) { FieldValue v; v.text = o.guideline; return v; });
         t.Color(kNew, &T::newColor).UnitLabel(669).RewriteOnLeave();
         return t;
     }();
@@ -315,6 +321,13 @@ DialogCheck CScaleRecipeModel::Validate()
             "The boil volume you entered does not seem to match the overall batch volume.  Are "
             "you sure you want to proceed?");
     return DialogCheck::Ok();
+}
+
+int CScaleRecipeModel::ApplyTo(CRecipe& recipe) const
+{
+    recipe.GetEquipment().CopyFrom(&equipment);
+    recipe.m_boilTime = equipment.m_boilTime;
+    return recipe.Scale(batch, boil, efficiency);
 }
 
 // ---- Efficiency Details ----

@@ -158,6 +158,9 @@ public:
     // scaling would refuse them); a boil volume more than twice the batch, or a batch more
     // than five times the boil, asks first.
     DialogCheck Validate();
+    // After OK: the recipe takes the dialog's equipment profile and its boil time, then is
+    // scaled to the new volumes and efficiency (the result of its Scale).
+    int ApplyTo(CRecipe& recipe) const;
 
     void OnTextChanged(int id) override;
     void OnLeave(int id) override;
