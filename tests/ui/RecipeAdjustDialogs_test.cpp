@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/wizard.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -159,4 +161,70 @@ TEST(AdjustColorDialog, NoDarkGrainShowsTheMessageWithoutOpening)
     ScriptedPrompts prompts;
     prompts.Expect("need at least one dark grain");
     EXPECT_FALSE(RunAdjustColor(nullptr, recipe));  // an opened dialog would fail the test
+}
+
+namespace {
+
+struct WizardSeen {
+    std::string title;
+    bool finishAtStart = true;
+    bool finishAfterChoice = false;
+    bool efficiencyEnabled = true;
+};
+
+class ExpectConvertWizard : public wxExpectModalBase<wxWizard, ExpectConvertWizard> {
+public:
+    explicit ExpectConvertWizard(WizardSeen* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxWizard* wizard) const override
+    {
+        m_seen->title = wizard->GetTitle().utf8_string();
+        wxWindow* finish = wizard->FindWindow(wxID_FORWARD);
+        m_seen->finishAtStart = finish && finish->IsEnabled();
+        auto* type = dynamic_cast<wxChoice*>(wizard->FindWindow(CConvertPageModel::kTargetType));
+        if (type) {
+            type->SetSelection(BREW_EXTRACT - 1);
+            wxCommandEvent chosen(wxEVT_CHOICE, type->GetId());
+            chosen.SetEventObject(type);
+            chosen.SetInt(BREW_EXTRACT - 1);
+            type->GetEventHandler()->ProcessEvent(chosen);
+        }
+        m_seen->finishAfterChoice = finish && finish->IsEnabled();
+        m_seen->efficiencyEnabled = wizard->FindWindow(CConvertPageModel::kEfficiency)->IsEnabled();
+        if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_WIZARD")) {
+            wizard->Show();
+            PumpUntil([] { return false; }, 400);
+            std::system((std::string("/usr/bin/import -window root ") + shot).c_str());
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    WizardSeen* m_seen;
+};
+
+}  // namespace
+
+TEST(ConvertWizard, TitledPageWhoseFinishFollowsTheTargetType)
+{
+    std::unique_ptr<CFolder> table = MakeRecipeTable();
+    auto* record = dynamic_cast<CRecipe*>(table->GetAt(0));
+    CRecipe* defaults = GetDefaultRecipe();
+    const int savedType = defaults->m_brewType;
+    defaults->m_brewType = BREW_ALL_GRAIN;  // the page starts on the recipe's own type
+    struct NoGrains : IGrainSource {
+        const CGrain* FindGrainByName(const std::string&) override { return nullptr; }
+        const CFolder* GetGrainTable() override { return nullptr; }
+    } db;
+    WizardSeen seen;
+    const std::vector<double> before = Amounts(*record);
+    wxTEST_DIALOG(EXPECT_EQ(RunConvertWizard(nullptr, *record, db, nullptr), 0),
+                  ExpectConvertWizard(&seen));
+    defaults->m_brewType = savedType;
+    EXPECT_EQ(seen.title, "Recipe Conversion Wizard");
+    EXPECT_FALSE(seen.finishAtStart);
+    EXPECT_TRUE(seen.finishAfterChoice);
+    EXPECT_FALSE(seen.efficiencyEnabled);
+    EXPECT_EQ(Amounts(*record), before);  // cancelled: nothing converted
 }

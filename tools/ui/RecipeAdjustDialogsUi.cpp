@@ -289,8 +289,6 @@ bool RunEfficiencyDetails(wxWindow* parent, CRecipe& recipe)
 
 // ---- Recipe Conversion Wizard ----
 
-namespace {
-
 class CConvertPage : public wxWizardPageSimple {
 public:
     CConvertPage(wxWizard* wizard, const CRecipe& recipe, IRecipeDialogHost* host)
@@ -332,7 +330,11 @@ public:
         m_form.SetEvents(&m_model);
         m_model.Load();
         m_form.Connect();
-        Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { e.Skip(); CallAfter([this] { UpdateFinish(); }); });
+        // The model reads the target from the control, so Finish can follow at once.
+        Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+            e.Skip();
+            UpdateFinish();
+        });
         Bind(wxEVT_WIZARD_PAGE_CHANGING, &CConvertPage::OnChanging, this);
     }
     CConvertPageModel& Model() { return m_model; }
@@ -352,15 +354,36 @@ private:
     CWxForm m_form;
 };
 
-}  // namespace
+CConvertWizard::CConvertWizard(wxWindow* parent, const CRecipe& recipe, IRecipeDialogHost* host)
+    : m_wizard(new wxWizard(parent, CConvertPageModel::kDialogId, U("Recipe Conversion Wizard")))
+{
+    m_page = new CConvertPage(m_wizard, recipe, host);
+    m_wizard->GetPageAreaSizer()->Add(m_page);
+    m_wizard->Bind(wxEVT_WIZARD_PAGE_SHOWN, [this](wxWizardEvent& e) {
+        e.Skip();
+        m_page->UpdateFinish();
+    });
+}
+
+CConvertWizard::~CConvertWizard()
+{
+    m_wizard->Destroy();
+}
+
+CConvertPageModel& CConvertWizard::Model()
+{
+    return m_page->Model();
+}
+
+bool CConvertWizard::Run()
+{
+    return m_wizard->RunWizard(m_page);
+}
 
 int RunConvertWizard(wxWindow* parent, CRecipe& recipe, IGrainSource& db, IRecipeDialogHost* host)
 {
-    wxWizard wizard(parent, CConvertPageModel::kDialogId, U("Recipe Conversion Wizard"));
-    auto* page = new CConvertPage(&wizard, recipe, host);
-    wizard.GetPageAreaSizer()->Add(page);
-    wizard.Bind(wxEVT_WIZARD_PAGE_SHOWN, [page](wxWizardEvent&) { page->UpdateFinish(); });
-    if (!wizard.RunWizard(page))
+    CConvertWizard wizard(parent, recipe, host);
+    if (!wizard.Run())
         return 0;
-    return page->Model().Convert(recipe, db);
+    return wizard.Model().Convert(recipe, db);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <wx/dialog.h>
+#include <wx/wizard.h>
 
 #include "tools/RecipeAdjustDialogs.h"
 #include "views/ui/WxForm.h"
@@ -79,6 +80,23 @@ public:
 
 private:
     CEfficiencyDetailsModel m_model;
+};
+
+class CConvertPage;
+
+// The one-page "Recipe Conversion Wizard"; Finish runs the page's checks.
+class CConvertWizard {
+public:
+    CConvertWizard(wxWindow* parent, const CRecipe& recipe, IRecipeDialogHost* host);
+    ~CConvertWizard();
+    wxWizard& Wizard() { return *m_wizard; }
+    CConvertPageModel& Model();
+    // Shows the page modally; false on Cancel.
+    bool Run();
+
+private:
+    wxWizard* m_wizard;
+    CConvertPage* m_page;
 };
 
 // ---- what the recipe editor and the recipe list call ----
