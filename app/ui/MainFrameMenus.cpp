@@ -170,6 +170,7 @@ void CMainFrame::BuildStatusBar()
     const int widths[] = {-1, 160, 160, 48, 48, 48};
     bar->SetStatusWidths(6, widths);
     SetStatusBarPane(0);
+    bar->SetStatusText(wxString::FromUTF8("Ready"), 0);
     UpdateStatusPanes();
 }
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
@@ -14,11 +16,13 @@
 #include "app/Commands.h"
 #include "app/Document.h"
 #include "app/Navigation.h"
+#include "app/ui/IconCache.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MaltquillApp.h"
 #include "app/ui/ViewFactory.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
+#include "model/Options.h"
 #include "platform/Profile.h"
 #include "ui/UiTest.h"
 #include "views/CalendarModel.h"
@@ -92,6 +96,10 @@ TEST(MainFrame, ShowsMenusToolbarsStatusBarAndTheFirstPlace)
     wxMenuItem* copy = bar->FindItem(CommandToWindowId(57634));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetItemLabel().utf8_string(), "&Copy\tCtrl+C");
+    ASSERT_EQ(copy->GetExtraAccels().size(), 1u);
+    EXPECT_EQ(copy->GetExtraAccels()[0].ToString().utf8_string(), "Ctrl+Insert");
+    // The shared image list holds every icon of the settings' image map, in its order.
+    EXPECT_EQ(GetSharedImageList()->GetImageCount(), int(GetOptions().GetImageList().IconIds().size()));
 
     wxToolBar* tools = frame->GetToolBar();
     ASSERT_NE(tools, nullptr);
@@ -266,4 +274,85 @@ TEST(MainFrame, PlacementSurvivesARestart)
     PumpUntil([&] { return again->GetRect() == wxRect(140, 90, 930, 640); }, 2000);
     EXPECT_EQ(again->GetRect(), wxRect(140, 90, 930, 640));
     again->Destroy();
+}
+
+namespace {
+// A recipe editor stand-in: writing back asks its question (here: the user clicks another
+// place while it is open, which asks for a switch) and stores the recipe.
+class CEditorStub : public wxPanel, public IMainView {
+public:
+    CEditorStub(wxWindow* parent, CMainFrame* frame, CDbItem* stored)
+        : wxPanel(parent), m_frame(frame), m_stored(stored) {}
+    bool IsRecipeEditor() const override { return true; }
+    CDbItem* WriteBack() override
+    {
+        ++writeBacks;
+        m_frame->SwitchView(212, nullptr, nullptr, kNewStep);  // a click during the question
+        switchedDuringQuestion = m_frame->CurrentPlace().command == 212;
+        return m_stored;
+    }
+    static int writeBacks;
+    static bool switchedDuringQuestion;
+
+private:
+    CMainFrame* m_frame;
+    CDbItem* m_stored;
+};
+int CEditorStub::writeBacks = 0;
+bool CEditorStub::switchedDuringQuestion = false;
+}  // namespace
+
+TEST(MainFrame, ASwitchAskedForDuringTheRecipeQuestionWaitsAndTheStoredRecipeIsRemembered)
+{
+    CMainFrame* frame = Start();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    CDbItem* recipe = CreateItemOfType(209);
+    doc->m_recipeTable.Add(recipe);
+    FactoryGuard guard(ViewKind::RecipeEditor, 0);
+    RegisterViewFactory(ViewKind::RecipeEditor, [&](wxWindow* parent, const ViewContext& ctx) -> wxWindow* {
+        return new CEditorStub(parent, frame, ctx.place.item);
+    });
+
+    frame->SetTargetItem(recipe);
+    frame->SendCommand(ID_RECIPE_VIEW);
+    ASSERT_EQ(frame->CurrentPlace().command, ID_RECIPE_VIEW);
+    frame->SendCommand(267);  // leaving the editor writes the recipe back
+    EXPECT_EQ(CEditorStub::writeBacks, 1);
+    EXPECT_FALSE(CEditorStub::switchedDuringQuestion) << "a switch ran inside the question";
+    EXPECT_EQ(frame->CurrentPlace().command, 267);
+    // The history remembers the editor with the recipe it stored, so Back reopens it.
+    ASSERT_FALSE(frame->History().BackStack().empty());
+    EXPECT_EQ(frame->History().BackStack().back().item, recipe);
+    // The queued switch runs once the first is done.
+    EXPECT_TRUE(PumpUntil([&] { return frame->CurrentPlace().command == 212; }));
+    frame->Destroy();
+}
+
+TEST(MainFrame, PreviewAndTipsPanesToggleInPlaceWithTheirChecks)
+{
+    CMainFrame* frame = Start();
+    frame->SendCommand(212);
+    const size_t back = frame->History().BackStack().size();
+    ASSERT_NE(frame->GetPreviewPane(), nullptr);
+    frame->SendCommand(ID_VIEW_PREVIEW_PANE);
+    EXPECT_EQ(frame->GetPreviewPane(), nullptr);
+    EXPECT_FALSE(frame->QueryCommand(ID_VIEW_PREVIEW_PANE).checked);
+    EXPECT_EQ(frame->CurrentPlace().command, 212);
+    EXPECT_EQ(frame->History().BackStack().size(), back);  // the history is untouched
+    frame->SendCommand(225);                                 // stays off for the next list
+    EXPECT_EQ(frame->GetPreviewPane(), nullptr);
+    frame->SendCommand(ID_VIEW_PREVIEW_PANE);
+    EXPECT_NE(frame->GetPreviewPane(), nullptr);
+
+    ASSERT_NE(frame->GetTipsPane(), nullptr);
+    frame->SendCommand(ID_VIEW_TIPS_PANE);
+    EXPECT_EQ(frame->GetTipsPane(), nullptr);
+    EXPECT_FALSE(frame->QueryCommand(ID_VIEW_TIPS_PANE).checked);
+    EXPECT_EQ(GetProfile().GetInt("View", "show_tips", 1), 0);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetNavigationPane()->IsShownOnScreen(); }));
+    frame->SendCommand(ID_VIEW_TIPS_PANE);
+    EXPECT_NE(frame->GetTipsPane(), nullptr);
+    EXPECT_EQ(GetProfile().GetInt("View", "show_tips", 0), 1);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetTipsPane()->IsShownOnScreen(); }));
+    frame->Destroy();
 }
