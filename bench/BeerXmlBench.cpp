@@ -2,8 +2,10 @@
 // records, about 1 MB) and a long flat list of 10,000 hops, parsed and read into records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/Folder.h"
 #include "model/XmlNode.h"
@@ -105,7 +107,7 @@ std::string RecipeXml(int r, int ingredients)
     Field(out, "    ", "BOIL_SIZE", "20.8198848");
     Field(out, "    ", "BOIL_TIME", "60");
     Field(out, "    ", "EFFICIENCY", "72.0");
-    Field(out, "    ", "NOTES", std::string(4000, 'n'));
+    Field(out, "    ", "NOTES", std::string(15000, 'n'));
     out += "    <STYLE>\n";
     Field(out, "      ", "NAME", "Special Bitter");
     Field(out, "      ", "CATEGORY", "English Pale Ale");
@@ -188,12 +190,32 @@ void BM_ImportThirtyRecipes(benchmark::State& state)
 {
     Import(state, ThirtyRecipes(), 30);
 }
-BENCHMARK(BM_ImportThirtyRecipes)->Unit(benchmark::kMillisecond);
+// The fastest repetition next to the mean: the machines these run on are often shared.
+double Fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_ImportThirtyRecipes)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_ImportTenThousandHops(benchmark::State& state)
 {
     Import(state, TenThousandHops(), 10000);
 }
-BENCHMARK(BM_ImportTenThousandHops)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportTenThousandHops)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
+}  // namespace
+
+namespace {
+// The parse alone, without making records: what the tree costs.
+void BM_ParseTenThousandHops(benchmark::State& state)
+{
+    const std::string& text = TenThousandHops();
+    for (auto _ : state) {
+        CXmlReader reader;
+        BeerXmlResult result = BeerXmlResult::Ok;
+        benchmark::DoNotOptimize(reader.ParseBuffer(text, result));
+    }
+}
+BENCHMARK(BM_ParseTenThousandHops)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 }  // namespace

@@ -71,6 +71,28 @@ bool IsSingleByteEncoding(std::string_view name)
     return false;
 }
 
+// UTF-8 to Windows-1252 a run at a time: ASCII runs are copied whole, and only the runs of
+// bytes from 0x80 up (which hold every multi-byte sequence whole) go through the converter.
+std::string DecodeUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80)
+            ++j;
+        out.append(bytes.substr(i, j - i));
+        i = j;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x80)
+            ++j;
+        if (j > i)
+            out += Utf8ToCp1252(bytes.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian)
 {
     std::u16string units;
@@ -166,9 +188,20 @@ bool IsTagSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool IsBlank(std::string_view text)
+{
+    for (char c : text)
+        if (!IsTagSpace(c))
+            return false;
+    return true;
+}
+
 class Parser {
 public:
-    Parser(std::string_view text, CXmlNode* root) : m_text(text) { m_open.push_back(root); }
+    Parser(std::string_view text, CXmlNode* root) : m_text(text), m_store(root->MakeStore())
+    {
+        m_open.push_back(root);
+    }
 
     BeerXmlResult Run()
     {
@@ -182,15 +215,24 @@ public:
                     return m_result;
             } else if (c == '&') {
                 i = DecodeEntity(m_text, i, Current()->m_text);
-            } else {
-                if (c == '\n') {
-                    // Multi-line values keep CR LF line ends, as the stored text has them.
+            } else if (c == '\n') {
+                // Multi-line values keep CR LF line ends, as the stored text has them.
+                if (Current()->GetChildCount() == 0) {
                     std::string& t = Current()->m_text;
                     if (t.size() > 1 && t.back() != '\r')
                         t += '\r';
+                    t += c;
                 }
-                Current()->m_text += c;
                 ++i;
+            } else {
+                size_t j = i + 1;
+                while (j < n && m_text[j] != '<' && m_text[j] != '&' && m_text[j] != '\n')
+                    ++j;
+                CXmlNode* node = Current();
+                // The layout between the elements of a record or list is nobody's value.
+                if (node->GetChildCount() == 0 || !IsBlank(m_text.substr(i, j - i)))
+                    node->m_text.append(m_text.substr(i, j - i));
+                i = j;
             }
         }
         return BeerXmlResult::Ok;
@@ -292,7 +334,10 @@ private:
             return next;
         if (!CountNode())
             return next;
-        CXmlNode* child = Current()->AddChild(std::string(name));
+        CXmlNode* parent = Current();
+        if (parent->m_children.empty())
+            parent->m_children.reserve(16);  // a record's fields in one allocation
+        CXmlNode* child = parent->AddStoredChild(m_store, std::string(name));
         if (!empty) {
             if (int(m_open.size()) > kMaxXmlDepth) {
                 m_result = BeerXmlResult::TooDeep;
@@ -320,6 +365,7 @@ private:
     }
 
     std::string_view m_text;
+    CXmlNodeStore& m_store;
     std::vector<CXmlNode*> m_open;  // the root first
     size_t m_nodes = 0;
     BeerXmlResult m_result = BeerXmlResult::Ok;
@@ -348,6 +394,24 @@ const ListKind kListKinds[] = {
     {"YEASTS", "YEAST", TYPE_YEAST, [] () -> CDbItem* { return new CYeast; }},
 };
 
+bool HasByteMark(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" ||
+           bytes.substr(0, 2) == "\xFE\xFF" || (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0'));
+}
+
+bool DecodesToItself(std::string_view bytes)
+{
+    if (HasByteMark(bytes))
+        return false;
+    if (IsSingleByteEncoding(DeclaredEncoding(bytes)))
+        return true;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 const char* BeerXmlResultMessage(BeerXmlResult result)
@@ -363,7 +427,7 @@ const char* BeerXmlResultMessage(BeerXmlResult result)
 std::string DecodeXmlText(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return Utf8ToCp1252(bytes.substr(3));
+        return DecodeUtf8(bytes.substr(3));
     if (bytes.substr(0, 2) == "\xFF\xFE")
         return DecodeUtf16(bytes.substr(2), false);
     if (bytes.substr(0, 2) == "\xFE\xFF")
@@ -375,12 +439,19 @@ std::string DecodeXmlText(std::string_view bytes)
         return DecodeUtf16(bytes, true);
     if (IsSingleByteEncoding(DeclaredEncoding(bytes)))
         return std::string(bytes);
-    return Utf8ToCp1252(bytes);
+    return DecodeUtf8(bytes);
 }
 
 std::unique_ptr<CXmlNode> CXmlReader::ParseBuffer(std::string_view bytes, BeerXmlResult& result)
 {
-    const std::string text = DecodeXmlText(bytes);
+    // Text that decodes to itself (single-byte files, UTF-8 that is all ASCII) is parsed in
+    // place, without a copy.
+    std::string decoded;
+    std::string_view text = bytes;
+    if (!DecodesToItself(bytes)) {
+        decoded = DecodeXmlText(bytes);
+        text = decoded;
+    }
     auto root = std::make_unique<CXmlNode>("XML");
     result = Parser(text, root.get()).Run();
     if (result != BeerXmlResult::Ok)
