@@ -11,6 +11,7 @@
 
 #include "app/Document.h"
 #include "app/UndoAction.h"
+#include "model/EditorRegistry.h"
 #include "model/Folder.h"
 #include "model/Options.h"
 #include "model/Units.h"
@@ -239,8 +240,9 @@ void CMaltquillDoc::OnCheckStyleUpdate()
 
 bool CMaltquillDoc::IsItemCommandEnabled(int id)
 {
+    // A kind whose editor is not there yet cannot be inserted: its command stays grey.
     if (const int type = InsertCommandType(id))
-        return GetTable(type) != nullptr;
+        return GetTable(type) != nullptr && HasItemEditor(type);
     switch (id) {
     case ID_EMPTY_RECYCLE_BIN: return !m_recycleBin.IsEmpty();
     case ID_FILE_IMPORT:

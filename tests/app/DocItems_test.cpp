@@ -11,6 +11,7 @@
 #include "app/DocItems.h"
 #include "app/Document.h"
 #include "app/UndoAction.h"
+#include "model/EditorRegistry.h"
 #include "model/Options.h"
 #include "model/Units.h"
 #include "platform/Text1252.h"
@@ -22,6 +23,33 @@
 #include "support/ScriptedPrompts.h"
 
 namespace {
+
+// The Insert commands and the kinds they make.
+const std::pair<int, int> kInserts[] = {
+    {ID_INSERT_HOPS, TYPE_HOPS},         {ID_INSERT_GRAIN, TYPE_GRAIN},
+    {ID_INSERT_STYLE, TYPE_STYLE},       {ID_INSERT_YEAST, TYPE_YEAST},
+    {ID_INSERT_WATER, TYPE_WATER},       {ID_INSERT_MISC, TYPE_MISC},
+    {ID_INSERT_SHOPPING, TYPE_SHOPPING}, {ID_INSERT_MASH, TYPE_MASH},
+    {ID_INSERT_EQUIPMENT, TYPE_EQUIPMENT}, {ID_INSERT_NOTE, TYPE_NOTES},
+};
+
+// Every inserted kind edited by one scripted editor while the guard lives (null: none).
+class EditorScope {
+public:
+    explicit EditorScope(ItemEditorFn editor)
+    {
+        for (const auto& [id, type] : kInserts)
+            m_old.emplace_back(type, RegisterItemEditor(type, editor));
+    }
+    ~EditorScope()
+    {
+        for (auto& [type, old] : m_old)
+            RegisterItemEditor(type, old);
+    }
+
+private:
+    std::vector<std::pair<int, ItemEditorFn>> m_old;
+};
 
 class DocItemsTest : public ::testing::Test {
 protected:
@@ -278,11 +306,19 @@ TEST_F(DocItemsTest, CommandEnabling)
     // The option sheets and the wizard are not there yet; Export As waits for a view.
     for (int id : std::initializer_list<int>{ID_TOOLS_OPTIONS, ID_REFRACTOMETER_SETTINGS, ID_SETUP_WIZARD, ID_FILE_EXPORT_AS})
         EXPECT_FALSE(m_doc.IsItemCommandEnabled(id)) << id;
-    for (int id : std::initializer_list<int>{ID_INSERT_HOPS, ID_INSERT_GRAIN, ID_INSERT_STYLE, ID_INSERT_YEAST,
-                   ID_INSERT_WATER, ID_INSERT_MISC, ID_INSERT_SHOPPING, ID_INSERT_MASH,
-                   ID_INSERT_EQUIPMENT, ID_INSERT_NOTE, ID_FILE_IMPORT, ID_SET_METRIC_UNITS,
-                   ID_SET_ENGLISH_UNITS})
+    for (int id : std::initializer_list<int>{ID_FILE_IMPORT, ID_SET_METRIC_UNITS, ID_SET_ENGLISH_UNITS})
         EXPECT_TRUE(m_doc.IsItemCommandEnabled(id)) << id;
+    // An Insert command is enabled once its kind has an editor.
+    {
+        EditorScope none(nullptr);
+        for (const auto& [id, type] : kInserts)
+            EXPECT_FALSE(m_doc.IsItemCommandEnabled(id)) << id;
+    }
+    {
+        EditorScope ok([](const CDbItem& r, CMaltquillDoc*) { return r.Clone(); });
+        for (const auto& [id, type] : kInserts)
+            EXPECT_TRUE(m_doc.IsItemCommandEnabled(id)) << id;
+    }
 
     // Send mail follows the desktop's mail program on PATH.
     namespace fs = std::filesystem;
@@ -315,6 +351,61 @@ TEST_F(DocItemsTest, CommandEnabling)
     fs::current_path(cwd);
     EXPECT_FALSE(IsProgramOnPath("xdg-email", nullptr));
     EXPECT_FALSE(IsProgramOnPath("../bin/xdg-email", bin.c_str()));
+}
+
+TEST_F(DocItemsTest, InsertOpensTheKindsEditorOnANewRecordAndOkAddsIt)
+{
+    std::vector<std::string> seen;  // the names the editor was opened on
+    bool answerOk = true;
+    EditorScope editor([&](const CDbItem& record, CMaltquillDoc* doc) -> CDbItem* {
+        EXPECT_EQ(doc, &m_doc);
+        seen.push_back(record.GetFieldText(FIELD_NAME, 0));
+        if (!answerOk)
+            return nullptr;
+        CDbItem* edited = record.Clone();
+        edited->SetName("Edited " + std::to_string(seen.size()));
+        return edited;
+    });
+    for (const auto& [id, type] : kInserts) {
+        SCOPED_TRACE(id);
+        CFolder* table = m_doc.GetTable(type);
+        ASSERT_NE(table, nullptr);
+        const int before = table->GetCount();
+        answerOk = false;
+        EXPECT_FALSE(m_doc.OnInsertItem(id));  // Cancel adds nothing
+        EXPECT_EQ(table->GetCount(), before);
+        answerOk = true;
+        EXPECT_TRUE(m_doc.OnInsertItem(id));
+        EXPECT_TRUE(m_doc.OnInsertItem(id));
+        ASSERT_EQ(table->GetCount(), before + 2);
+        EXPECT_EQ(table->GetAt(before + 1)->GetType(), type);
+        EXPECT_EQ(table->GetAt(before + 1)->GetFieldText(FIELD_NAME, 0),
+                  "Edited " + std::to_string(seen.size()));
+        // Both editors opened on a record of the kind's defaults.
+        EXPECT_EQ(seen[seen.size() - 1], seen[seen.size() - 2]);
+        EXPECT_EQ(seen[seen.size() - 1], seen[seen.size() - 3]);
+        std::string text;
+        EXPECT_TRUE(m_doc.GetUndoMenuText(text));
+        EXPECT_EQ(text.rfind("&Undo Insert ", 0), 0u) << text;
+        m_doc.OnEditUndo();
+        EXPECT_EQ(table->GetCount(), before + 1);
+    }
+    EXPECT_FALSE(m_doc.OnInsertItem(57600));  // no insert command
+
+    // From a list: the new record's name is made unique in the list before the editor opens.
+    CHops defaults;
+    const std::string name = defaults.GetFieldText(FIELD_NAME, 0);
+    CFolder* list = &m_doc.m_hopsTable;
+    list->RemoveAll();
+    list->Add(MakeNamedRecord(TYPE_HOPS, name));
+    seen.clear();
+    m_doc.InsertNewItem(TYPE_HOPS, nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], name + "1");
+    EXPECT_EQ(NamesOf(*list), (std::vector<std::string>{name, "Edited 1"}));
+    answerOk = false;
+    m_doc.InsertNewItem(TYPE_HOPS, list);
+    EXPECT_EQ(list->GetCount(), 2);
 }
 
 TEST_F(DocItemsTest, InsertFromAListOfRecipesGoesToTheRecipeEditor)
