@@ -156,9 +156,9 @@ bool ExportTo(const Choices& choices, CFolder* folder, const std::string& path)
     case FORMAT_OWN: return WriteTableFile(*folder, target);
     case FORMAT_BEERXML: tmpl = GetXmlTemplate(choices.contentType); break;
     case FORMAT_TEXT: {
-        // The text template is the kind's template whose file the registry names.
+        // The kind's first text template, the one whose file the registry names.
         for (CReportTemplate* t : GetTemplatesOfType(choices.contentType))
-            if (t->extension == "txt")
+            if ((t->flags & TEMPLATE_TEXT) && (!tmpl || t->id < tmpl->id))
                 tmpl = t;
         break;
     }
@@ -270,6 +270,40 @@ ImportResult ImportMerge(CMaltquillDoc* doc, CFolder* shown, const std::string& 
     if (r != ImportResult::Unreadable)
         AfterImport(doc, shown);
     return r;
+}
+
+ImportResult RunImportCommand(CMaltquillDoc* doc, CFolder* shown, bool merge)
+{
+    if (!shown || shown->m_contentType == TYPE_RECYCLE || shown->m_contentType == TYPE_INVENTORY)
+        return ImportResult::Unreadable;
+    FileChoice choice;
+    choice.open = true;
+    choice.defaultExt = "mqx";
+    choice.filter = "Maltquill Files (*.mqx; *.xml)|*.mqx; *.xml|All Files (*.*)|*.*||";
+    std::string path;
+    if (!GetPrompts().ChooseFile(choice, path))
+        return ImportResult::Unreadable;
+    return merge ? ImportMerge(doc, shown, path) : ImportAppend(doc, shown, path);
+}
+
+void AfterExport(CMaltquillDoc* doc, const Choices& choices, const std::string& writtenPath)
+{
+    if (!doc || !(choices.format == FORMAT_OWN || choices.format == FORMAT_BEERXML))
+        return;
+    if (!BecomesDocumentPath(choices)) {
+        doc->AddToRecentFiles(writtenPath);
+        return;
+    }
+    doc->SetPathName(writtenPath);
+    // The scratch pad takes the file's name without folder and extension.
+    std::string name = writtenPath.substr(NameStart(writtenPath));
+    const size_t dot = ExtensionDot(writtenPath);
+    if (dot != std::string::npos)
+        name.resize(dot - NameStart(writtenPath));
+    if (name.size() > 127)
+        name.resize(127);
+    doc->m_scratchPad.SetName(name);
+    doc->RefreshNavigationTree();
 }
 
 }  // namespace exporting

@@ -99,4 +99,13 @@ ImportResult ReadTableFile(const std::string& path, int32_t expectedType, CFolde
 ImportResult ImportAppend(CMaltquillDoc* doc, CFolder* shown, const std::string& path);
 ImportResult ImportMerge(CMaltquillDoc* doc, CFolder* shown, const std::string& path);
 
+// Import Append (merge false) and Import and Merge: the open-file dialog, then the import into
+// the shown folder. Not for the recycle bin or the inventory.
+ImportResult RunImportCommand(CMaltquillDoc* doc, CFolder* shown, bool merge);
+
+// After a successful export in the own format or BeerXML: a normal export lists the file among
+// the recent files; an export of the open document in the own format makes the file the
+// document's path and names the scratch pad after it.
+void AfterExport(CMaltquillDoc* doc, const Choices& choices, const std::string& writtenPath);
+
 }  // namespace exporting

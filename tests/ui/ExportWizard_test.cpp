@@ -1,0 +1,143 @@
+// The export wizard on a real window: its start, the extension following the format, the
+// Finish checks on the final name, and the hop table exported through it and read back with
+// Import Append.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "app/Document.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/MaltquillApp.h"
+#include "app/ui/WxText.h"
+#include "model/Folder.h"
+#include "platform/DataPaths.h"
+#include "platform/FileUtil.h"
+#include "records/Hops.h"
+#include "support/ScriptedPrompts.h"
+#include "ui/UiTest.h"
+#include "views/ExportModel.h"
+#include "views/ui/ExportWizard.h"
+
+namespace {
+// Finishes the wizard as the Finish button would: the wizard's own check decides.
+class FinishWizard : public wxExpectModalBase<CExportWizard, FinishWizard> {
+public:
+    explicit FinishWizard(std::string path) : m_path(std::move(path)) {}
+
+protected:
+    int OnInvoked(CExportWizard* w) const override
+    {
+        w->PathBox()->ChangeValue(WxFromPath(m_path));
+        return w->CheckFinish() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    std::string m_path;
+};
+}  // namespace
+
+TEST(ExportWizard, ProposesNamesAndChecksTheFinalName)
+{
+    const std::string dir = JoinPath(GetDataFolder(), "wizard");
+    std::filesystem::create_directories(dir);
+    exporting::Choices start =
+        exporting::StartChoices(TYPE_HOPS, dir, exporting::WHICH_SELECTED, exporting::FORMAT_OWN, exporting::DEST_FILE, false, "");
+    CExportWizard wizard(nullptr, start);
+    EXPECT_EQ(WxToPath(wizard.PathBox()->GetValue()), dir + "/hops.mqx");
+    // Nothing selected: the whole view, and the selected choice is off.
+    EXPECT_TRUE(wizard.WhichRadio(exporting::WHICH_ALL)->GetValue());
+    EXPECT_FALSE(wizard.WhichRadio(exporting::WHICH_SELECTED)->IsEnabled());
+
+    // A format the kind has a template for changes the extension; one it has not is refused.
+    for (int32_t format : {exporting::FORMAT_TEXT, exporting::FORMAT_BEERXML, exporting::FORMAT_OWN}) {
+        wxRadioButton* radio = wizard.FormatRadio(format);
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+        click.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(click);
+        const std::string want = radio->IsEnabled() ? exporting::ExtensionOf(format, nullptr) : "mqx";
+        EXPECT_EQ(WxToPath(wizard.PathBox()->GetValue()), dir + "/hops." + want) << format;
+    }
+
+    // For looking at it by hand: MALTQUILL_WIZARD_SHOT=file.png.
+    if (const char* shot = std::getenv("MALTQUILL_WIZARD_SHOT")) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wizard.FitToPage(wizard.FirstPage());
+        wizard.ShowPage(wizard.FirstPage());
+        wizard.Show();
+        PumpUntil([] { return false; }, 500);
+        wxWindowDC screen(&wizard);
+        const wxSize size = wizard.GetSize();
+        wxBitmap bmp(size);
+        wxMemoryDC mem(bmp);
+        mem.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+        bmp.ConvertToImage().SaveFile(shot, wxBITMAP_TYPE_PNG);
+        wizard.Hide();
+    }
+
+    // Finish: a folder is refused, an existing final name is asked about.
+    ASSERT_TRUE(WriteFileAtomic(dir + "/old.mqx", std::string("x")));
+    {
+        ScriptedPrompts prompts;
+        prompts.Expect("Path specified is a directory - you must provide a file name")
+            .Expect("Overwrite existing file?", IDCANCEL)
+            .Expect("Overwrite existing file?", IDOK);
+        wizard.PathBox()->ChangeValue(WxFromPath(dir));
+        EXPECT_FALSE(wizard.CheckFinish());
+        wizard.PathBox()->ChangeValue(WxFromPath(dir + "/old"));  // becomes old.mqx
+        EXPECT_FALSE(wizard.CheckFinish());
+        EXPECT_TRUE(wizard.CheckFinish());
+        wizard.PathBox()->ChangeValue(WxFromPath(dir + "/new"));
+        EXPECT_TRUE(wizard.CheckFinish());
+    }
+}
+
+TEST(ExportWizard, HopTableExportedAndImportedBack)
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    ASSERT_NE(frame, nullptr);
+    CMaltquillDoc* doc = app.GetDocument();
+    ASSERT_NE(doc, nullptr);
+    CFolder* hops = doc->GetTable(TYPE_HOPS);
+    ASSERT_NE(hops, nullptr);
+    auto* h = new CHops;
+    h->SetName("Wizard Cascade");
+    hops->Add(h);
+    const int before = hops->GetCount();
+    const std::string dir = JoinPath(GetDataFolder(), "wizard-export");
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/my hops";
+
+    bool ok = false;
+    wxTEST_DIALOG(ok = RunExportWizard(nullptr, doc, hops, nullptr, exporting::WHICH_ALL, exporting::FORMAT_OWN,
+                                       exporting::DEST_FILE, ""),
+                  FinishWizard(file));
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(FileExists(file + ".mqx"));
+    EXPECT_EQ(doc->RecentFiles().front(), file + ".mqx");
+
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectFile(file + ".mqx");
+        EXPECT_EQ(exporting::RunImportCommand(doc, hops, false), exporting::ImportResult::Done);
+    }
+    EXPECT_EQ(hops->GetCount(), 2 * before);
+    // Into the grain table it is refused.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectFile(file + ".mqx").Expect("File does not contain data that can be imported into this table");
+        EXPECT_EQ(exporting::RunImportCommand(doc, doc->GetTable(TYPE_GRAIN), false), exporting::ImportResult::WrongTable);
+    }
+    frame->Destroy();
+    PumpUntil([] { return false; }, 50);
+}
