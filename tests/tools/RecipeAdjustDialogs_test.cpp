@@ -15,7 +15,9 @@
 #include "records/Hops.h"
 #include "support/FakeForm.h"
 #include "support/ScriptedPrompts.h"
+#include "model/EditorRegistry.h"
 #include "tools/RecipeAdjustDialogs.h"
+#include "tools/RecipeDialogHost.h"
 
 namespace {
 
@@ -460,4 +462,48 @@ TEST(ConvertPageModel, ChoosingTheBaseChangesTheProgramsDefaultEvenWithoutFinish
     EXPECT_EQ(ReadCharArray(COptions::GetDefaultExtract()->m_name), "Golden Light Extract");
     EXPECT_EQ(COptions::GetDefaultExtract()->m_inventoryFlag, 0);
     EXPECT_EQ(GetOptions().m_useSubstituteTable, defaults.useTable);
+}
+
+// ---- the program's chooser and editors ----
+
+TEST(ProgramDialogHost, EditorsThroughTheRegistryAndTheChooserThroughItsHook)
+{
+    UnitsScope units;
+    const ItemEditorFn previous = RegisterItemEditor(TYPE_EQUIPMENT, [](const CDbItem& record, CMaltquillDoc*) {
+        auto* edited = static_cast<CEquipment*>(record.Clone());
+        edited->SetName("Edited Kettle");
+        edited->m_batchSize = 1280;
+        return static_cast<CDbItem*>(edited);
+    });
+    auto r = MakeRecipe();
+    CProgramDialogHost host(nullptr);
+    CScaleRecipeModel model(*r, &host);
+    FakeForm form;
+    Open(model, form, kScaleIds);
+
+    form.Click(665);  // no chooser installed: nothing happens
+    EXPECT_EQ(form.At(664).label, "Cooler & Kettle");
+    form.Click(666);
+    EXPECT_EQ(form.At(664).label, "Edited Kettle");
+    EXPECT_EQ(form.At(158).text, "10.00");
+
+    int offeredOz = 0;
+    g_chooseItemHook = [&](CMaltquillDoc*, int type, int filter, const CDbItem* offered) -> CDbItem* {
+        if (type != TYPE_GRAIN)
+            return nullptr;
+        offeredOz = int(static_cast<const CGrain*>(offered)->m_amount);
+        auto* g = new CGrain;
+        g->SetName("Chosen Extract");
+        g->m_grainType = filter == FILTER_EXTRACTS ? GRAIN_EXTRACT : GRAIN_GRAIN;
+        return g;
+    };
+    CGrain chosen;
+    EXPECT_TRUE(host.ChooseFermentable(FILTER_EXTRACTS, chosen));
+    EXPECT_EQ(ReadCharArray(chosen.m_name), "Chosen Extract");
+    EXPECT_EQ(chosen.m_grainType, GRAIN_EXTRACT);
+    EXPECT_EQ(offeredOz, 16);
+    CEquipment profile;
+    EXPECT_FALSE(host.ChooseEquipment(profile));  // the chooser cancelled
+    g_chooseItemHook = nullptr;
+    RegisterItemEditor(TYPE_EQUIPMENT, previous);
 }
