@@ -228,3 +228,51 @@ TEST(ConvertWizard, TitledPageWhoseFinishFollowsTheTargetType)
     EXPECT_FALSE(seen.efficiencyEnabled);
     EXPECT_EQ(Amounts(*record), before);  // cancelled: nothing converted
 }
+
+namespace {
+
+class ExpectEfficiencyDetails : public wxExpectModalBase<CEfficiencyDetailsDialog, ExpectEfficiencyDetails> {
+public:
+    explicit ExpectEfficiencyDetails(std::vector<std::string>* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(CEfficiencyDetailsDialog* dlg) const override
+    {
+        auto* og = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CEfficiencyDetailsModel::kMeasuredOg));
+        auto* into = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CEfficiencyDetailsModel::kIntoFermenter));
+        for (const char* typed : {"1.04", "1.052"}) {
+            og->SetValue(typed);  // the change event, as a keystroke gives
+            m_seen->push_back(into->GetValue().utf8_string());
+        }
+        if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_DETAILS")) {
+            dlg->Show();
+            PumpUntil([] { return false; }, 400);
+            std::system((std::string("/usr/bin/import -window root ") + shot).c_str());
+            dlg->Hide();
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    std::vector<std::string>* m_seen;
+};
+
+}  // namespace
+
+TEST(EfficiencyDetailsDialog, EfficienciesFollowTypingAndCancelPutsTheValuesBack)
+{
+    std::unique_ptr<CFolder> table = MakeRecipeTable();
+    auto* record = dynamic_cast<CRecipe*>(table->GetAt(0));
+    record->m_measuredOg = 1.030;
+    record->m_measuredFermenterVolume = 0;
+    record->m_measuredBoilVolume = 0;
+    record->m_measuredBoilOg = 0;
+    std::vector<std::string> seen;
+    wxTEST_DIALOG(EXPECT_FALSE(RunEfficiencyDetails(nullptr, *record)), ExpectEfficiencyDetails(&seen));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0], seen[1]);
+    EXPECT_EQ(record->m_measuredOg, 1.030);
+    EXPECT_EQ(record->m_measuredFermenterVolume, 0);
+    EXPECT_EQ(record->m_measuredBoilVolume, 0);
+    EXPECT_EQ(record->m_measuredBoilOg, 0);
+}
