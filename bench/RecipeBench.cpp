@@ -173,3 +173,31 @@ void BM_HopsTableLoad(benchmark::State& state)
 BENCHMARK(BM_HopsTableLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The Adjust Color dialog asks for the achievable range when it opens: up to eighty colour
+// passes, each copying the whole recipe twice.
+void BM_RecipeColorRange(benchmark::State& state)
+{
+    std::unique_ptr<CRecipe> r = MakeRecipe();
+    for (auto _ : state) {
+        double lo = 0, hi = 0;
+        benchmark::DoNotOptimize(r->GetColorRange(lo, hi));
+        benchmark::DoNotOptimize(hi);
+    }
+}
+BENCHMARK(BM_RecipeColorRange)->Unit(benchmark::kMillisecond);
+
+// Scaling a recipe to twice its batch, and back.
+void BM_RecipeScale(benchmark::State& state)
+{
+    std::unique_ptr<CRecipe> r = MakeRecipe();
+    for (auto _ : state) {
+        r->Scale(1280, 1536, 70);
+        r->Scale(640, 768, 75);
+    }
+}
+BENCHMARK(BM_RecipeScale)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
