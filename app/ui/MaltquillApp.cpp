@@ -17,11 +17,13 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/DataSeed.h"
 #include "app/Document.h"
 #include "app/ui/IconCache.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/WxText.h"
+#include "platform/DataPaths.h"
 #include "platform/Prompts.h"
 
 // The program's entry point lives in main.cpp; test programs build their own around the same
@@ -139,6 +141,9 @@ int CMaltquillApp::OnRun()
 
 CMainFrame* CMaltquillApp::StartDocument(const std::string& file)
 {
+    // The data folder exists from here on (made on first use), with the shipped templates,
+    // help pages and tips copied in where they are missing.
+    SeedDataFolder(GetResourceFolder(), GetDataFolder());
     m_doc = std::make_unique<CMaltquillDoc>();
     m_doc->SetClipboard(&m_clipboard);
     m_frame = new CMainFrame(m_doc.get(), &m_appCommands);
