@@ -105,6 +105,20 @@ TEST(CalendarView, ShowsAClickableRecipeAndMovesByMonth)
     for (int x = 0; x < 850; ++x)
         EXPECT_EQ(image.GetRed(x, 10), 255) << x;
 
+    // The PDF path: nothing without a page writer; with one, the page is drawn for it.
+    EXPECT_FALSE(view->SaveMonthAsPdf("month.pdf"));
+    int drawn = 0;
+    SetPdfPageWriter([&](const std::string& path, const auto& draw) {
+        wxBitmap sheet(595, 842);
+        wxMemoryDC mem(sheet);
+        draw(mem, wxRect(0, 0, 595, 842), 595 / 210.0);
+        ++drawn;
+        return path == "month.pdf";
+    });
+    EXPECT_TRUE(view->SaveMonthAsPdf("month.pdf"));
+    EXPECT_EQ(drawn, 1);
+    SetPdfPageWriter(nullptr);
+
     recipes->Remove(recipe);
     delete recipe;
     doc->UpdateAllViews(0, nullptr);

@@ -290,6 +290,29 @@ bool CCalendarView::PrintPreview()
     return true;
 }
 
+namespace {
+PdfPageWriter& PdfWriter()
+{
+    static PdfPageWriter writer;
+    return writer;
+}
+}  // namespace
+
+void SetPdfPageWriter(PdfPageWriter writer)
+{
+    PdfWriter() = std::move(writer);
+}
+
+bool CCalendarView::SaveMonthAsPdf(const std::string& pdfPath)
+{
+    if (!PdfWriter())
+        return false;
+    CCalendarPrintout printout(this);
+    return PdfWriter()(pdfPath, [&](wxDC& dc, const wxRect& page, double pixelsPerMm) {
+        printout.DrawPage(dc, page, pixelsPerMm);
+    });
+}
+
 // ---- printout ---------------------------------------------------------------------------------
 
 CCalendarPrintout::CCalendarPrintout(CCalendarView* view)

@@ -2,6 +2,9 @@
 // hands clicks and the month commands to it. Also the one-page printout of the month.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <wx/print.h>
 #include <wx/window.h>
 
@@ -28,8 +31,11 @@ public:
     calendar::Layout CurrentLayout(wxDC& dc) const;
     // Draws the month into the rectangle with the dc's font (screen and print share it).
     void DrawMonth(wxDC& dc, const wxRect& rect);
-    // Prints to a PDF file through the printout's page drawing; false when it cannot be made.
+    // The print preview window of the month's page; false when it cannot be made.
     bool PrintPreview();
+    // The month's page as a PDF file through the installed page writer; false without one or
+    // when the file cannot be written.
+    bool SaveMonthAsPdf(const std::string& pdfPath);
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -56,6 +62,12 @@ public:
 private:
     CCalendarView* m_view;
 };
+
+// Writes one page drawn by `draw` (on a dc of the page's size, with its pixels per millimetre)
+// to a PDF file. The report code installs the real one (a cairo PDF surface); none by default.
+using PdfPageWriter = std::function<bool(const std::string& pdfPath,
+                                         const std::function<void(wxDC& dc, const wxRect& page, double pixelsPerMm)>& draw)>;
+void SetPdfPageWriter(PdfPageWriter writer);
 
 // The calendar month shared by every calendar window of the run.
 int32_t& CalendarMonth();
