@@ -92,7 +92,7 @@ CFieldTable<CGrain> MakeGrainTable()
     late.kind = FieldKind::Check;
     t.Custom(late, [](const CGrain& g) { FieldValue v; v.integer = g.m_lateBoilTime >= 1; return v; }, {})
         .Caption(0, "Late Extract")
-        .Group(2, "Late Extract");
+        .Group(IDC_GRAIN_LATE_GROUP, "Late Extract");
     FieldSpec minutes;
     minutes.id = CGrain::FIELD_EXTRACT_BOIL_TIME;
     minutes.kind = FieldKind::Integer;
@@ -103,9 +103,9 @@ CFieldTable<CGrain> MakeGrainTable()
                  return v;
              },
              {})
-        .Caption(0, "Extract Boil Time:")
+        .Caption(IDC_GRAIN_LATE_CAPTION, "Extract Boil Time:")
         .UnitLabel(IDC_GRAIN_LATE_UNIT, "min")
-        .Group(2, "Late Extract");
+        .Group(IDC_GRAIN_LATE_GROUP, "Late Extract");
 
     const char* hopGroup = "Equivalent Hops in Extract (Hopped Extract)";
     t.Number(CGrain::FIELD_ALPHA, &CGrain::m_hopAlpha, 2)
@@ -168,6 +168,8 @@ void CGrainEditor::ShowLateExtract()
     ShowRow(CGrain::FIELD_MUST_MASH, !late);
     ShowRow(IDC_GRAIN_LATE_EXTRACT, late);
     ShowRow(CGrain::FIELD_EXTRACT_BOIL_TIME, late);
+    if (Form().HasControl(IDC_GRAIN_LATE_GROUP))
+        Form().Show(IDC_GRAIN_LATE_GROUP, late);
 }
 
 void CGrainEditor::ApplyEnabling(bool grain)

@@ -471,3 +471,11 @@ CFolder* CListModel::GetItemTable(const CDbItem* item) const
     }
     return m_shown;
 }
+
+bool CListModel::EditRow(CMaltquillDoc* doc, int row)
+{
+    CDbItem* item = GetRow(row);
+    if (!item || item == &m_total)
+        return false;
+    return m_rows.EditItem(doc, GetItemTable(item), row);
+}

@@ -27,6 +27,7 @@
 
 class CColumnSet;
 class CUndoAction;
+class CMaltquillDoc;
 
 // What a re-selection does.
 enum class ReselectMove {
@@ -148,6 +149,9 @@ public:
 
     // The table a row's record belongs to (the inventory list's four tables by type).
     CFolder* GetItemTable(const CDbItem* item) const;
+    // The edit cycle on a row: the record's editor on a copy; an OK replaces the record in its
+    // table through the document's undoable replace. False for no row or Cancel.
+    bool EditRow(CMaltquillDoc* doc, int row);
 
 private:
     void AppendShoppingTotal();

@@ -44,7 +44,7 @@ void AddDialogControls(FakeForm& form)
         if (row.spec.unitLabel)
             form.AddControls({row.spec.unitLabel});
     }
-    form.AddControls({IDC_GRAIN_HOP_GROUP});
+    form.AddControls({IDC_GRAIN_HOP_GROUP, IDC_GRAIN_LATE_GROUP});
 }
 
 // Values that none of the boxes shows exactly.
@@ -200,11 +200,14 @@ TEST(GrainEditor, ATableRecordShowsInventoryAndNoLateExtract)
     EXPECT_FALSE(table.form.At(IDC_GRAIN_LATE_EXTRACT).shown);
     EXPECT_FALSE(table.form.At(CGrain::FIELD_EXTRACT_BOIL_TIME).shown);
     EXPECT_FALSE(table.form.At(IDC_GRAIN_LATE_UNIT).shown);
+    EXPECT_FALSE(table.form.At(IDC_GRAIN_LATE_CAPTION).shown);
+    EXPECT_FALSE(table.form.At(IDC_GRAIN_LATE_GROUP).shown);
 
     Editor recipe(OddGrain(false, GRAIN_EXTRACT, 0));
     EXPECT_EQ(recipe.form.At(IDC_GRAIN_AMOUNT_CAPTION).label, "Amount");
     EXPECT_FALSE(recipe.form.At(CGrain::FIELD_MUST_MASH).shown);
     EXPECT_TRUE(recipe.form.At(IDC_GRAIN_LATE_EXTRACT).shown);
+    EXPECT_TRUE(recipe.form.At(IDC_GRAIN_LATE_GROUP).shown);
     EXPECT_FALSE(recipe.form.At(IDC_GRAIN_LATE_EXTRACT).check);
     EXPECT_EQ(recipe.form.At(CGrain::FIELD_EXTRACT_BOIL_TIME).text, "15");
 

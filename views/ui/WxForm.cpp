@@ -341,9 +341,7 @@ void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const FieldSpec& s)
     auto* caption = new wxStaticText(parent, s.captionId > 0 ? s.captionId : wxID_ANY,
                                      WxFrom1252(s.caption));
     grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
-    const bool wide = s.kind == FieldKind::Text || s.kind == FieldKind::Choice ||
-                      s.kind == FieldKind::ChoiceValue;
-    grid->Add(MakeControl(parent, s), wide ? 1 : 0, (wide ? wxEXPAND : 0) | wxALIGN_CENTER_VERTICAL);
+    grid->Add(MakeControl(parent, s), 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
     if (s.unitLabel > 0) {
         // Wide enough for the longest unit name, so a change of unit never clips it.
         auto* unit = new wxStaticText(parent, s.unitLabel, WxFrom1252(s.unitText));
@@ -383,12 +381,18 @@ wxSizer* BuildFieldRows(wxWindow* parent, const std::vector<const FieldSpec*>& r
         wxFlexGridSizer* grid = nullptr;
         for (; i < rows.size() && rows[i]->groupId == group; ++i) {
             const FieldSpec& s = *rows[i];
-            if (s.kind == FieldKind::Text && s.multiLine) {
-                if (!s.caption.empty())
-                    holder->Add(new wxStaticText(host, s.captionId > 0 ? s.captionId : wxID_ANY,
-                                                 WxFrom1252(s.caption)),
-                                0, wxTOP, gap);
-                holder->Add(MakeControl(host, s), 1, wxEXPAND | wxTOP, parent->FromDIP(2));
+            // Multi-line texts and long captions take a line of their own, the control below.
+            const bool ownLine = s.kind == FieldKind::Text && (s.multiLine || s.caption.size() > 32);
+            if (ownLine) {
+                if (!s.caption.empty()) {
+                    auto* caption = new wxStaticText(host, s.captionId > 0 ? s.captionId : wxID_ANY,
+                                                     WxFrom1252(s.caption));
+                    caption->Wrap(parent->FromDIP(300));
+                    holder->Add(caption, 0, wxTOP | (group ? wxLEFT | wxRIGHT : 0), gap);
+                }
+                holder->Add(MakeControl(host, s), s.multiLine ? 1 : 0,
+                            wxEXPAND | wxTOP | (group ? wxLEFT | wxRIGHT | wxBOTTOM : 0),
+                            parent->FromDIP(2));
                 grid = nullptr;
                 continue;
             }
