@@ -1,0 +1,163 @@
+// The recipe editor's window on a real document: typing into the real batch-size box updates
+// the estimates and a style mark, a hop comes in through the chooser, and leaving writes the
+// table record back, undoably. Wide and narrow layouts follow the width.
+#include "UiTest.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/Document.h"
+#include "app/ui/WxText.h"
+#include "model/Options.h"
+#include "recipe/Recipe.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "tools/RecipeDocument.h"
+#include "tools/RecipeEditor.h"
+#include "tools/ui/RecipeEditorPanel.h"
+
+namespace {
+
+class StubDialogs : public IRecipeEditorDialogs {
+public:
+    bool Has(Dialog d) const override { return d == kChooser; }
+    std::unique_ptr<CDbItem> Choose(int chooser, std::unique_ptr<CDbItem> start, double,
+                                    double&) override
+    {
+        chosen.push_back(chooser);
+        start->SetName("Saaz");
+        if (auto* h = dynamic_cast<CHops*>(start.get()))
+            h->m_alpha = 3.5;
+        return start;
+    }
+    std::unique_ptr<CDbItem> EditItem(const CDbItem&, bool) override { return nullptr; }
+    bool EditMashStep(CMashStep&, const MashStepContext&) override { return false; }
+    bool Scale(CRecipe&) override { return false; }
+    bool AdjustValue(int, CRecipe&, double, const std::string&) override { return false; }
+    bool AdjustColor(CRecipe&) override { return false; }
+    bool Convert(CRecipe&) override { return false; }
+    bool EfficiencyDetails(CRecipe&) override { return false; }
+    bool AskName(std::string&) override { return false; }
+    bool PrintItem(const CRecipe&) override { return false; }
+    bool PreviewItem(const CRecipe&) override { return false; }
+    void PreviewBrewSheet(const CRecipe&) override {}
+    void NavigateBack() override { ++backs; }
+    void ShowHelp(int) override {}
+    std::vector<int> chosen;
+    int backs = 0;
+};
+
+CRecipe* MakeRecipe()
+{
+    auto* r = new CRecipe;
+    r->SetName("Bohemian Pilsner");
+    r->m_brewType = BREW_ALL_GRAIN;
+    r->m_batchSize = 640;
+    r->GetEquipment().m_calcBoilVolume = 1;
+    *r->m_notes = "Soft water.\r\nLong lager.";
+    auto* malt = new CGrain;
+    malt->SetName("Pilsner Malt");
+    malt->m_amount = 160;
+    malt->m_color = 1.8;
+    malt->m_inventoryFlag = 0;
+    r->m_ingredients.Add(malt);
+    auto* hop = new CHops;
+    hop->SetName("Saaz");
+    hop->m_amount = 2;
+    hop->m_alpha = 3.5;
+    hop->m_boilTime = 60;
+    r->m_ingredients.Add(hop);
+    r->m_style.SetName("Bohemian Pilsener");
+    r->m_style.m_minOg = 1.044;
+    r->m_style.m_maxOg = 1.056;
+    r->m_style.m_minIbu = 35;
+    r->m_style.m_maxIbu = 45;
+    r->m_style.m_minColor = 3;
+    r->m_style.m_maxColor = 5;
+    return r;
+}
+
+wxString Label(CRecipeEditorPanel& p, int id)
+{
+    return static_cast<wxStaticText*>(p.Control(id))->GetLabelText();
+}
+
+TEST(RecipeEditorWindow, TypingChoosingAndLeaving)
+{
+    CMaltquillDoc doc;
+    CRecipe* record = MakeRecipe();
+    doc.m_recipeTable.Add(record);
+    CDocRecipeDocument document(doc);
+    StubDialogs dialogs;
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Maltquill - Bohemian Pilsner",
+                              wxDefaultPosition, wxSize(1280, 960));
+    auto* panel = new CRecipeEditorPanel(frame);
+    auto editor = std::make_unique<CRecipeEditor>(document, dialogs, nullptr, record, *record);
+    panel->SetEvents(editor.get());
+    panel->SetActivateHandler([&](int list, int row) { editor->OnListActivated(list, row); });
+    editor->Open(panel);
+    frame->Show();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(panel->IsWideLayout());
+
+    const wxString og = Label(*panel, 301), ibu = Label(*panel, 161), color = Label(*panel, 300);
+    EXPECT_FALSE(og.empty());
+    const bool boldBefore = panel->Control(843)->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+    auto* batch = static_cast<wxTextCtrl*>(panel->Control(158));
+    batch->SetFocus();
+    batch->SetValue("10 gal");  // a change event, as typing gives
+    PumpUntil([] { return false; }, 100);
+    EXPECT_DOUBLE_EQ(editor->Recipe().m_batchSize, 1280);
+    EXPECT_NE(Label(*panel, 301), og);
+    EXPECT_NE(Label(*panel, 161), ibu);
+    EXPECT_NE(Label(*panel, 300), color);
+    const bool boldAfter = panel->Control(843)->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+    EXPECT_NE(boldBefore, boldAfter);  // 10 gallons of the same grist falls out of the OG range
+    EXPECT_FALSE(panel->Control(304)->IsEnabled());  // the equipment sets the boil volume
+
+    // A hop through the chooser.
+    auto* list = static_cast<wxListCtrl*>(panel->Control(247));
+    const long rows = list->GetItemCount();
+    wxCommandEvent click(wxEVT_BUTTON, 286);
+    click.SetEventObject(panel->Control(286));
+    panel->Control(286)->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialogs.chosen, std::vector<int>{228});
+    EXPECT_EQ(list->GetItemCount(), rows + 1);
+
+    if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT")) {
+        PumpUntil([] { return false; }, 500);
+        const std::string cmd = std::string("/usr/bin/import -window root ") + shot;
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    // Narrow: the same controls in one column.
+    frame->SetClientSize(800, 900);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(panel->IsWideLayout());
+
+    // Leaving through Back: the record takes the working copy, undoably.
+    GetOptions().m_confirmRecipeClose = 0;
+    wxCommandEvent ok(wxEVT_BUTTON, 1);
+    panel->Control(1)->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_EQ(dialogs.backs, 1);
+    EXPECT_EQ(editor->SaveOnClose(), record);
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 1280);
+    EXPECT_EQ(record->m_ingredients.GetCount(), 3);
+    panel->SetEvents(nullptr);
+    editor.reset();
+    frame->Destroy();
+    PumpUntil([] { return false; }, 100);
+    doc.OnEditUndo();
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 640);
+    EXPECT_EQ(record->m_ingredients.GetCount(), 2);
+}
+
+}  // namespace
