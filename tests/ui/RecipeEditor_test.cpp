@@ -13,7 +13,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/Commands.h"
 #include "app/Document.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/MaltquillApp.h"
 #include "app/ui/WxText.h"
 #include "model/Options.h"
 #include "recipe/Recipe.h"
@@ -22,6 +25,10 @@
 #include "tools/RecipeDocument.h"
 #include "tools/RecipeEditor.h"
 #include "tools/ui/RecipeEditorPanel.h"
+#include "tools/ui/RecipeEditorView.h"
+
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -158,6 +165,60 @@ TEST(RecipeEditorWindow, TypingChoosingAndLeaving)
     doc.OnEditUndo();
     EXPECT_DOUBLE_EQ(record->m_batchSize, 640);
     EXPECT_EQ(record->m_ingredients.GetCount(), 2);
+}
+
+// The program's main window: a recipe of the recipe table opened in the editor, the batch
+// typed into the real box, OK goes back to My Recipes with the record written, undoably.
+TEST(RecipeEditorWindow, InTheMainWindowOpenEditAndGoBack)
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    CMaltquillDoc* doc = app.GetDocument();
+    CRecipe* record = MakeRecipe();
+    doc->m_recipeTable.Add(record);
+    GetOptions().m_confirmRecipeClose = 0;
+
+    g_recipeEditHook(record);  // what opening it from the recipe list does
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<CRecipeEditorView*>(frame->GetMainView()); }));
+    auto* view = dynamic_cast<CRecipeEditorView*>(frame->GetMainView());
+    CRecipeEditorPanel& form = view->Form();
+    const wxString og = Label(form, 301);
+    auto* batch = static_cast<wxTextCtrl*>(form.Control(158));
+    batch->SetFocus();
+    batch->SetValue("10 gal");
+    PumpUntil([] { return false; }, 200);
+    EXPECT_NE(Label(form, 301), og);
+    // Dialogs that are not there yet leave their buttons disabled; the menu follows the lock.
+    EXPECT_FALSE(form.Control(286)->IsEnabled());
+    EXPECT_TRUE(frame->QueryCommand(510).enabled == view->Editor().IsCommandEnabled(510));
+    if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_FRAME")) {
+        PumpUntil([] { return false; }, 500);
+        EXPECT_EQ(std::system((std::string("/usr/bin/import -window root ") + shot).c_str()), 0);
+    }
+
+    wxCommandEvent ok(wxEVT_BUTTON, 1);
+    form.Control(1)->GetEventHandler()->ProcessEvent(ok);
+    ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().command == 267; }));
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 1280);
+    doc->OnEditUndo();
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 640);
+
+    wxWeakRef<CMainFrame> alive(frame);
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (alive)
+            alive->Destroy();
+        app.ExitMainLoop();
+    });
+    watchdog.StartOnce(15000);
+    app.CallAfter([&] {
+        if (alive)
+            alive->Close();
+    });
+    app.OnRun();
+    watchdog.Stop();
+    EXPECT_FALSE(alive);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// The recipe editor as a main view of the main window: the editor window, its presenter on a
+// working copy, the document operations, and the nested dialogs the program has so far. A
+// dialog that does not exist yet is reported missing, so the buttons and menu entries that
+// open it are disabled.
+#pragma once
+
+#include <memory>
+
+#include <wx/panel.h>
+
+#include "app/ui/ViewFactory.h"
+#include "tools/RecipeDocument.h"
+#include "tools/RecipeEditor.h"
+
+class CRecipeEditorPanel;
+
+class CRecipeEditorView : public wxPanel, public IMainView, private IRecipeEditorDialogs {
+public:
+    CRecipeEditorView(wxWindow* parent, const ViewContext& ctx);
+    ~CRecipeEditorView() override;
+
+    CRecipeEditor& Editor() const { return *m_editor; }
+    CRecipeEditorPanel& Form() const { return *m_panel; }
+
+    // IMainView
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CommandUi& ui) override;
+    bool IsRecipeEditor() const override { return true; }
+    CDbItem* WriteBack() override;
+
+private:
+    // IRecipeEditorDialogs
+    bool Has(Dialog dialog) const override;
+    std::unique_ptr<CDbItem> Choose(int, std::unique_ptr<CDbItem>, double, double&) override { return nullptr; }
+    std::unique_ptr<CDbItem> EditItem(const CDbItem&, bool) override { return nullptr; }
+    bool EditMashStep(CMashStep&, const MashStepContext&) override { return false; }
+    bool Scale(CRecipe&) override { return false; }
+    bool AdjustValue(int, CRecipe&, double, const std::string&) override { return false; }
+    bool AdjustColor(CRecipe&) override { return false; }
+    bool Convert(CRecipe&) override { return false; }
+    bool EfficiencyDetails(CRecipe&) override { return false; }
+    bool AskName(std::string& name) override;
+    bool PrintItem(const CRecipe&) override { return false; }
+    bool PreviewItem(const CRecipe&) override { return false; }
+    void PreviewBrewSheet(const CRecipe&) override {}
+    void NavigateBack() override;
+    void ShowHelp(int) override {}
+
+    CMainFrame* m_frame;
+    std::unique_ptr<CDocRecipeDocument> m_document;
+    std::unique_ptr<CRecipeEditor> m_editor;
+    CRecipeEditorPanel* m_panel = nullptr;
+    bool m_written = false;
+};
