@@ -450,6 +450,14 @@ void CRecipeEditor::OnListActivated(int id, int row)
     }
 }
 
+std::string CRecipeEditor::IngredientTip(int row) const
+{
+    std::string text;
+    if (const CDbItem* item = recipe->m_ingredients.GetAt(row); item && !item->GetTipText(text))
+        text.clear();
+    return text;
+}
+
 // ---- commands ----
 
 bool CRecipeEditor::IsCommandEnabled(int id) const

@@ -124,6 +124,8 @@ public:
     void OnListSelection(int id) override;
     // A double click on a list row.
     void OnListActivated(int id, int row);
+    // The hover tip of an ingredient row (empty: none).
+    std::string IngredientTip(int row) const;
 
 protected:
     void OnLoaded() override;

@@ -12,6 +12,8 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include "app/Commands.h"
 #include "app/Document.h"
@@ -138,6 +140,26 @@ TEST(RecipeEditorWindow, TypingChoosingAndLeaving)
     panel->Control(286)->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(dialogs.chosen, std::vector<int>{228});
     EXPECT_EQ(list->GetItemCount(), rows + 1);
+
+    // Hovering over a row shows its record's tip.
+    panel->SetTipProvider([&](int row) { return editor->IngredientTip(row); });
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(0, rect));
+    wxUIActionSimulator sim;
+    wxWindow* rowsWindow = panel->ListRowsWindow(247);
+    ASSERT_NE(rowsWindow, nullptr);
+    // The item rectangle is in the list's own coordinates.
+    sim.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    std::string tip;
+    PumpUntil([&] {
+        for (wxWindow* w : list->GetChildren())
+            if (w->GetToolTip())
+                tip = w->GetToolTipText().utf8_string();
+        return !tip.empty();
+    }, 1000);
+    std::string expected;
+    editor->Recipe().m_ingredients.GetAt(0)->GetTipText(expected);
+    EXPECT_EQ(tip, expected);
 
     if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT")) {
         PumpUntil([] { return false; }, 500);

@@ -239,6 +239,23 @@ void CRecipeEditorPanel::Build()
     // selection must too.
     list->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { if (!m_filling && m_events) m_events->OnListSelection(247); });
     list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { if (m_activate) m_activate(247, int(e.GetIndex())); });
+    // Hover tips: the row under the mouse shows its record's tip. The generic list's rows are
+    // an inner window whose motion comes in its own coordinates, which its hit test takes.
+    if (wxWindow* rowsWindow = ListRowsWindow(247)) {
+        rowsWindow->Bind(wxEVT_MOTION, [this, list, rowsWindow](wxMouseEvent& e) {
+            e.Skip();
+            int flags = 0;
+            const int row = int(list->HitTest(e.GetPosition(), flags));
+            if (row == m_tipRow)
+                return;
+            m_tipRow = row;
+            const std::string tip = row >= 0 && m_tip ? m_tip(row) : std::string();
+            if (tip.empty())
+                rowsWindow->UnsetToolTip();
+            else
+                rowsWindow->SetToolTip(WxFrom1252(tip));
+        });
+    }
     ingredients->Add(list, 1, wxEXPAND | wxALL, 4);
     b = buttons();
     AddButton(b, p, 287, "Add Grain/Extract...");
@@ -391,6 +408,18 @@ void CRecipeEditorPanel::ArrangeForWidth(int width)
     Layout();
 }
 
+wxWindow* CRecipeEditorPanel::ListRowsWindow(int id) const
+{
+    // The generic list has a header window on top and the rows' window below it.
+    wxWindow* list = m_form.Find(id);
+    wxWindow* rows = nullptr;
+    if (list)
+        for (wxWindow* child : list->GetChildren())
+            if (!rows || child->GetPosition().y > rows->GetPosition().y)
+                rows = child;
+    return rows;
+}
+
 wxWindow* CRecipeEditorPanel::Control(int id) const
 {
     return m_form.Find(id);
@@ -442,6 +471,7 @@ void CRecipeEditorPanel::FillList(int id, const std::vector<std::vector<std::str
     if (auto* l = dynamic_cast<RowList*>(Control(id))) {
         m_form.Mute(true);
         m_filling = true;
+        m_tipRow = -1;
         l->SetRows(rows);
         m_filling = false;
         m_form.Mute(false);

@@ -33,10 +33,14 @@ public:
     // Where user actions go (the presenter), and where a double click on a list row goes.
     void SetEvents(IFormEvents* events);
     void SetActivateHandler(std::function<void(int list, int row)> handler) { m_activate = std::move(handler); }
+    // The hover tip of an ingredient row.
+    void SetTipProvider(std::function<std::string(int row)> provider) { m_tip = std::move(provider); }
 
     // The control of an id, or null.
     wxWindow* Control(int id) const;
     bool IsWideLayout() const { return m_wide; }
+    // The window that shows a list's rows (it gets the mouse over them), or null.
+    wxWindow* ListRowsWindow(int id) const;
 
     // IForm
     bool HasControl(int id) const override;
@@ -79,6 +83,8 @@ private:
     CWxForm m_form;  // the controls behind the passive form, found by id
     IFormEvents* m_events = nullptr;
     std::function<void(int, int)> m_activate;
+    std::function<std::string(int)> m_tip;
+    int m_tipRow = -1;
     wxFlexGridSizer* m_groups = nullptr;
     bool m_wide = true;
     bool m_filling = false;  // programmatic list changes raise no selection events

@@ -57,6 +57,7 @@ CRecipeEditorView::CRecipeEditorView(wxWindow* parent, const ViewContext& ctx)
     SetSizer(sizer);
     m_panel->SetEvents(m_editor.get());
     m_panel->SetActivateHandler([this](int list, int row) { m_editor->OnListActivated(list, row); });
+    m_panel->SetTipProvider([this](int row) { return m_editor->IngredientTip(row); });
     m_editor->Open(m_panel);
 }
 
@@ -64,6 +65,7 @@ CRecipeEditorView::~CRecipeEditorView()
 {
     m_panel->SetEvents(nullptr);
     m_panel->SetActivateHandler({});
+    m_panel->SetTipProvider({});
 }
 
 bool CRecipeEditorView::OnCommand(int id)
