@@ -34,6 +34,10 @@ constexpr InsertCommand kInsertCommands[] = {
     {ID_INSERT_EQUIPMENT, TYPE_EQUIPMENT}, {ID_INSERT_NOTE, TYPE_NOTES},
 };
 
+IItemPreviewWindows* g_previewWindows = nullptr;
+
+constexpr int kFieldItem = 151;  // the record as a list names it
+
 const char kBjcp2004[] = "BJCP 2004";
 const char kBjcp2008[] = "BJCP 2008";
 
@@ -74,6 +78,16 @@ bool IsProgramOnPath(const std::string& name, const char* pathVariable)
             return false;
         path.remove_prefix(colon + 1);
     }
+}
+
+void SetItemPreviewWindows(IItemPreviewWindows* windows)
+{
+    g_previewWindows = windows;
+}
+
+IItemPreviewWindows* GetItemPreviewWindows()
+{
+    return g_previewWindows;
 }
 
 // ---- Insert ---------------------------------------------------------------------------------
@@ -236,6 +250,15 @@ void CMaltquillDoc::OnCheckStyleUpdate()
     m_optionsTable.SetModified(1);
 }
 
+// ---- preview in a window of its own -----------------------------------------------------------
+
+bool CMaltquillDoc::PreviewInNewWindow(CDbItem* record)
+{
+    if (!record || !g_previewWindows)
+        return false;
+    return g_previewWindows->OpenItemPreview(record, record->GetFieldText(kFieldItem, 0));
+}
+
 // ---- enabling -------------------------------------------------------------------------------
 
 bool CMaltquillDoc::IsItemCommandEnabled(int id)
@@ -248,6 +271,7 @@ bool CMaltquillDoc::IsItemCommandEnabled(int id)
     case ID_FILE_IMPORT:
     case ID_SET_METRIC_UNITS:
     case ID_SET_ENGLISH_UNITS: return true;
+    case ID_PREVIEW_IN_NEW_WINDOW: return g_previewWindows != nullptr;
     // Mail goes through the desktop's mail program.
     case ID_FILE_SEND_MAIL: return IsProgramOnPath("xdg-email", std::getenv("PATH"));
     // The option pages and the wizard are not built yet: their commands stay grey rather

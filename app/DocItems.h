@@ -39,3 +39,19 @@ enum : int {
 int InsertCommandType(int commandId);
 // Whether an executable of that name is in one of the absolute folders of a PATH-style list.
 bool IsProgramOnPath(const std::string& name, const char* pathVariable);
+
+class CDbItem;
+
+// Windows of their own for one record's report (View > Preview item in New Window). The user
+// interface implements it with a top-level window that owns its report writer and is destroyed
+// when closed, removing its temporary file; tests use a fake.
+class IItemPreviewWindows {
+public:
+    virtual ~IItemPreviewWindows() = default;
+    // Opens a window titled `title` showing the record's report by its kind's current
+    // template; false when none could be made.
+    virtual bool OpenItemPreview(CDbItem* record, const std::string& title) = 0;
+};
+// Installs the implementation (not owned; null: none, and previews are not offered).
+void SetItemPreviewWindows(IItemPreviewWindows* windows);
+IItemPreviewWindows* GetItemPreviewWindows();

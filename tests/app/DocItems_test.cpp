@@ -428,3 +428,37 @@ TEST_F(DocItemsTest, InsertFromAListOfRecipesGoesToTheRecipeEditor)
 }
 
 }  // namespace
+
+namespace {
+
+class FakePreviewWindows : public IItemPreviewWindows {
+public:
+    bool OpenItemPreview(CDbItem* record, const std::string& title) override
+    {
+        m_opened.emplace_back(record, title);
+        return true;
+    }
+    std::vector<std::pair<CDbItem*, std::string>> m_opened;
+};
+
+TEST_F(DocItemsTest, PreviewInANewWindowIsTitledWithTheRecordAsListed)
+{
+    CDbItem* hop = MakeNamedRecord(TYPE_HOPS, "Saaz");
+    m_doc.m_hopsTable.Add(hop);
+    // Without windows to open there is nothing to offer.
+    SetItemPreviewWindows(nullptr);
+    EXPECT_FALSE(m_doc.IsItemCommandEnabled(ID_PREVIEW_IN_NEW_WINDOW));
+    EXPECT_FALSE(m_doc.PreviewInNewWindow(hop));
+
+    FakePreviewWindows windows;
+    SetItemPreviewWindows(&windows);
+    EXPECT_TRUE(m_doc.IsItemCommandEnabled(ID_PREVIEW_IN_NEW_WINDOW));
+    EXPECT_TRUE(m_doc.PreviewInNewWindow(hop));
+    EXPECT_FALSE(m_doc.PreviewInNewWindow(nullptr));
+    SetItemPreviewWindows(nullptr);
+    ASSERT_EQ(windows.m_opened.size(), 1u);
+    EXPECT_EQ(windows.m_opened[0].first, hop);
+    EXPECT_EQ(windows.m_opened[0].second, hop->GetFieldText(151, 0));
+}
+
+}  // namespace
