@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/toolbar.h>
 
 #include "app/Commands.h"
 #include "app/DocCommands.h"
@@ -170,6 +171,14 @@ void CMainFrame::BuildRoute(std::vector<ICommandTarget*>& route)
     route.push_back(m_appCommands);
 }
 
+bool CMainFrame::IsCommandSource(wxObject* source) const
+{
+    // Menus and the frame's toolbars show command states. Controls of the views send their own
+    // update events, and their ids (field ids) share numbers with commands: those are not ours.
+    return dynamic_cast<wxMenu*>(source) || source == static_cast<wxObject*>(m_mainBar) ||
+           source == static_cast<wxObject*>(m_contextBar);
+}
+
 CommandUi CMainFrame::QueryCommand(int id)
 {
     std::vector<ICommandTarget*> route;
@@ -193,7 +202,8 @@ bool CMainFrame::TryBefore(wxEvent& event)
         // through the route.
         if (RouteCommandNow(id))
             return true;
-    } else if (type == wxEVT_UPDATE_UI && id > 0 && (FindCommand(id) || (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + 4))) {
+    } else if (type == wxEVT_UPDATE_UI && id > 0 && IsCommandSource(event.GetEventObject()) &&
+               (FindCommand(id) || (id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + 4))) {
         auto& ui = static_cast<wxUpdateUIEvent&>(event);
         const CommandUi state = QueryCommand(id);
         ui.Enable(state.enabled);

@@ -121,6 +121,7 @@ protected:
 private:
     // MainFrame.cpp
     void BuildRoute(std::vector<ICommandTarget*>& route);
+    bool IsCommandSource(wxObject* source) const;
     void AddFrameCommands();
     void OnCloseWindow(wxCloseEvent& event);
     // MainFrameMenus.cpp

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -159,6 +160,13 @@ TEST(MainFrame, EveryViewCommandSwitchesTheMainPaneAndTheCaption)
     EXPECT_EQ(built, 1);
     frame->SendCommand(339);
     EXPECT_EQ(frame->GetMainView()->GetName(), "temperature-test");
+    // A control of a view whose id is also a command id (Scale, 510, nobody handles it) keeps
+    // its own state: command enabling is for menus and the frame's toolbars only.
+    auto* field = new wxButton(frame->GetMainView(), 510, "field 510");
+    PumpUntil([] { return false; }, 100);
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_TRUE(field->IsEnabled());
+    EXPECT_FALSE(frame->QueryCommand(510).enabled);
 
     // A recipe folder by its target; a recipe opened with a stale target folder is shown in
     // the folder that holds it.
