@@ -24,8 +24,10 @@
 #include "recipe/Recipe.h"
 #include "records/Grain.h"
 #include "records/Hops.h"
+#include "tools/RecipeDialogHost.h"
 #include "tools/RecipeDocument.h"
 #include "tools/RecipeEditor.h"
+#include "tools/ui/RecipeAdjustDialogsUi.h"
 #include "tools/ui/RecipeEditorPanel.h"
 #include "tools/ui/RecipeEditorView.h"
 
@@ -92,6 +94,12 @@ CRecipe* MakeRecipe()
     r->m_style.m_maxColor = 5;
     return r;
 }
+
+// Answers Scale Recipe with Cancel.
+class CancelScale : public wxExpectModalBase<CScaleRecipeDialog, CancelScale> {
+protected:
+    int OnInvoked(CScaleRecipeDialog*) const override { return wxID_CANCEL; }
+};
 
 wxString Label(CRecipeEditorPanel& p, int id)
 {
@@ -211,9 +219,13 @@ TEST(RecipeEditorWindow, InTheMainWindowOpenEditAndGoBack)
     batch->SetValue("10 gal");
     PumpUntil([] { return false; }, 200);
     EXPECT_NE(Label(form, 301), og);
-    // Dialogs that are not there yet leave their buttons disabled; the menu follows the lock.
-    EXPECT_FALSE(form.Control(286)->IsEnabled());
+    // The chooser's buttons follow whether the chooser is there; the menu follows the rules.
+    EXPECT_EQ(form.Control(286)->IsEnabled(), bool(g_chooseItemHook));
+    EXPECT_FALSE(form.Control(565)->IsEnabled());  // no mash step dialog yet
     EXPECT_TRUE(frame->QueryCommand(510).enabled == view->Editor().IsCommandEnabled(510));
+    // Scale Recipe opens from the editor's command; Cancel changes nothing.
+    wxTEST_DIALOG(frame->SendCommand(510), CancelScale());
+    EXPECT_DOUBLE_EQ(view->Editor().Recipe().m_batchSize, 1280);
     if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_FRAME")) {
         PumpUntil([] { return false; }, 500);
         EXPECT_EQ(std::system((std::string("/usr/bin/import -window root ") + shot).c_str()), 0);

@@ -4,11 +4,19 @@
 #include <wx/textdlg.h>
 
 #include "app/Commands.h"
+#include "app/DocGrainSource.h"
 #include "app/Document.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/WxText.h"
+#include "model/EditorRegistry.h"
 #include "model/Options.h"
 #include "platform/TimeUtil.h"
+#include "records/Grain.h"
+#include "records/Hops.h"
+#include "records/Misc.h"
+#include "records/Water.h"
+#include "records/Yeast.h"
+#include "tools/ui/RecipeAdjustDialogsUi.h"
 #include "tools/ui/RecipeEditorPanel.h"
 
 namespace {
@@ -40,8 +48,9 @@ const bool kRegistered = RegisterViewFactory(
 }  // namespace
 
 CRecipeEditorView::CRecipeEditorView(wxWindow* parent, const ViewContext& ctx)
-    : wxPanel(parent, wxID_ANY), m_frame(ctx.frame)
+    : wxPanel(parent, wxID_ANY), m_frame(ctx.frame), m_doc(ctx.doc)
 {
+    m_dialogHost = std::make_unique<CProgramDialogHost>(ctx.doc);
     m_document = std::make_unique<CDocRecipeDocument>(*ctx.doc);
     auto* record = dynamic_cast<CRecipe*>(ctx.place.item);
     CFolder* table = ctx.place.folder;
@@ -109,9 +118,86 @@ CDbItem* CRecipeEditorView::WriteBack()
 
 bool CRecipeEditorView::Has(Dialog dialog) const
 {
-    // The choosers, editors, adjustment dialogs and printing come with their own windows;
-    // until they exist their buttons stay disabled.
-    return dialog == kName;
+    switch (dialog) {
+    case kChooser: return bool(g_chooseItemHook);
+    case kItemEditor: return HasItemEditor(TYPE_HOPS) || HasItemEditor(TYPE_GRAIN);
+    case kScale:
+    case kAdjust:
+    case kConvert:
+    case kEfficiency:
+    case kName: return true;
+    case kMashStep:  // the step dialog and printing come with their own windows
+    case kPrint: return false;
+    }
+    return false;
+}
+
+std::unique_ptr<CDbItem> CRecipeEditorView::Choose(int chooserId, std::unique_ptr<CDbItem> start,
+                                                   double, double& chosenVolume)
+{
+    chosenVolume = 0;
+    if (!g_chooseItemHook || !start)
+        return nullptr;
+    // Fermentables are offered with every kind shown; the table choosers need no filter.
+    const int filter = chooserId == 296 ? 297 : 0;
+    const int type = start->GetType();
+    std::unique_ptr<CDbItem> chosen(g_chooseItemHook(m_doc, type, filter, start.get()));
+    if (!chosen || chosen->GetType() != type)
+        return nullptr;
+    // What the editor carried over from the record it replaces or starts with stays.
+    if (auto* h = dynamic_cast<CHops*>(chosen.get())) {
+        const auto* s = static_cast<const CHops*>(start.get());
+        h->m_amount = s->m_amount;
+        h->m_boilTime = s->m_boilTime;
+        h->m_dryHopTime = s->m_dryHopTime;
+        h->SetUseCode(s->GetUseCode());
+    } else if (auto* g = dynamic_cast<CGrain*>(chosen.get())) {
+        g->m_amount = static_cast<const CGrain*>(start.get())->m_amount;
+    } else if (auto* y = dynamic_cast<CYeast*>(chosen.get())) {
+        y->m_amount = static_cast<const CYeast*>(start.get())->m_amount;
+    } else if (auto* m = dynamic_cast<CMisc*>(chosen.get())) {
+        const auto* s = static_cast<const CMisc*>(start.get());
+        if (s->m_amount != CMisc().m_amount || s->m_amountUnit != CMisc().m_amountUnit) {
+            m->m_amount = s->m_amount;
+            m->m_amountUnit = s->m_amountUnit;
+        }
+    } else if (auto* w = dynamic_cast<CWater*>(chosen.get())) {
+        // The profile's own volume is what its additions were given for.
+        chosenVolume = w->m_amount;
+        w->m_amount = static_cast<const CWater*>(start.get())->m_amount;
+    }
+    return chosen;
+}
+
+std::unique_ptr<CDbItem> CRecipeEditorView::EditItem(const CDbItem& item, bool)
+{
+    return std::unique_ptr<CDbItem>(OpenItemEditor(item, m_doc));
+}
+
+bool CRecipeEditorView::Scale(CRecipe& recipe)
+{
+    return RunScaleRecipe(this, recipe, m_dialogHost.get());
+}
+
+bool CRecipeEditorView::AdjustValue(int which, CRecipe& recipe, double, const std::string&)
+{
+    return which == 636 ? RunAdjustBitterness(this, recipe) : RunAdjustGravity(this, recipe);
+}
+
+bool CRecipeEditorView::AdjustColor(CRecipe& clone)
+{
+    return RunAdjustColor(this, clone);
+}
+
+bool CRecipeEditorView::Convert(CRecipe& recipe)
+{
+    CDocGrainSource grains(*m_doc);
+    return RunConvertWizard(this, recipe, grains, m_dialogHost.get()) != 0;
+}
+
+bool CRecipeEditorView::EfficiencyDetails(CRecipe& recipe)
+{
+    return RunEfficiencyDetails(this, recipe);
 }
 
 bool CRecipeEditorView::AskName(std::string& name)

@@ -1,7 +1,8 @@
 // The recipe editor as a main view of the main window: the editor window, its presenter on a
-// working copy, the document operations, and the nested dialogs the program has so far. A
-// dialog that does not exist yet is reported missing, so the buttons and menu entries that
-// open it are disabled.
+// working copy, the document operations, and the nested dialogs: the item chooser (through the
+// hook its dialog installs), the item editors (through the editor registry), the adjustment,
+// scale, efficiency and conversion dialogs and the Name dialog. A dialog that is not there is
+// reported missing, so the buttons and menu entries that open it are disabled.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <wx/panel.h>
 
 #include "app/ui/ViewFactory.h"
+#include "tools/RecipeDialogHost.h"
 #include "tools/RecipeDocument.h"
 #include "tools/RecipeEditor.h"
 
@@ -31,14 +33,15 @@ public:
 private:
     // IRecipeEditorDialogs
     bool Has(Dialog dialog) const override;
-    std::unique_ptr<CDbItem> Choose(int, std::unique_ptr<CDbItem>, double, double&) override { return nullptr; }
-    std::unique_ptr<CDbItem> EditItem(const CDbItem&, bool) override { return nullptr; }
+    std::unique_ptr<CDbItem> Choose(int chooserId, std::unique_ptr<CDbItem> start, double batchVolume,
+                                    double& chosenVolume) override;
+    std::unique_ptr<CDbItem> EditItem(const CDbItem& item, bool recipeMode) override;
     bool EditMashStep(CMashStep&, const MashStepContext&) override { return false; }
-    bool Scale(CRecipe&) override { return false; }
-    bool AdjustValue(int, CRecipe&, double, const std::string&) override { return false; }
-    bool AdjustColor(CRecipe&) override { return false; }
-    bool Convert(CRecipe&) override { return false; }
-    bool EfficiencyDetails(CRecipe&) override { return false; }
+    bool Scale(CRecipe& recipe) override;
+    bool AdjustValue(int which, CRecipe& recipe, double, const std::string&) override;
+    bool AdjustColor(CRecipe& clone) override;
+    bool Convert(CRecipe& recipe) override;
+    bool EfficiencyDetails(CRecipe& recipe) override;
     bool AskName(std::string& name) override;
     bool PrintItem(const CRecipe&) override { return false; }
     bool PreviewItem(const CRecipe&) override { return false; }
@@ -47,6 +50,8 @@ private:
     void ShowHelp(int) override {}
 
     CMainFrame* m_frame;
+    CMaltquillDoc* m_doc;
+    std::unique_ptr<CProgramDialogHost> m_dialogHost;
     std::unique_ptr<CDocRecipeDocument> m_document;
     std::unique_ptr<CRecipeEditor> m_editor;
     CRecipeEditorPanel* m_panel = nullptr;
