@@ -25,6 +25,7 @@
 #include "model/Folder.h"
 #include "model/Options.h"
 #include "platform/Profile.h"
+#include "support/ScriptedPrompts.h"
 #include "ui/UiTest.h"
 #include "views/CalendarModel.h"
 #include "views/ui/CalendarView.h"
@@ -119,6 +120,15 @@ TEST(MainFrame, ShowsMenusToolbarsStatusBarAndTheFirstPlace)
     EXPECT_FALSE(frame->QueryCommand(ID_NAV_BACK).enabled);
     EXPECT_TRUE(frame->QueryCommand(ID_VIEW_PREVIEW_PANE).checked);
     EXPECT_TRUE(frame->GetPreviewPane() && frame->GetPreviewPane()->IsShownOnScreen());
+
+    // F6 and Shift+F6 walk the panes: navigation, tips, main view, preview.
+    frame->SetActiveView(frame->GetMainView());
+    frame->SendCommand(ID_NEXT_PANE);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetPreviewPane());
+    frame->SendCommand(ID_NEXT_PANE);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetNavigationPane());
+    frame->SendCommand(ID_PREV_PANE);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetPreviewPane());
     frame->Destroy();
 }
 
@@ -362,5 +372,19 @@ TEST(MainFrame, PreviewAndTipsPanesToggleInPlaceWithTheirChecks)
     EXPECT_NE(frame->GetTipsPane(), nullptr);
     EXPECT_EQ(GetProfile().GetInt("View", "show_tips", 0), 1);
     EXPECT_TRUE(PumpUntil([&] { return frame->GetTipsPane()->IsShownOnScreen(); }));
+    frame->Destroy();
+}
+
+TEST(MainFrame, AnUnopenableDocumentIsReportedAndTheProgramStartsWithTheScratchPad)
+{
+    ScriptedPrompts prompts;
+    prompts.Expect("Could not open the file");
+    CMainFrame* frame = wxGetApp().StartDocument((fs::temp_directory_path() / "no-such-brew.mqx").string());
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    EXPECT_EQ(doc->m_bTablesLoaded, 1);
+    EXPECT_EQ(doc->m_bDocumentOpen, 1);
+    EXPECT_EQ(doc->m_scratchPad.GetName(), "Scratch Pad");
+    EXPECT_EQ(Caption(frame), "My Recipes - Maltquill");
     frame->Destroy();
 }
