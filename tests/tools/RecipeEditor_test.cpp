@@ -20,6 +20,7 @@
 #include "recipe/Recipe.h"
 #include "records/Grain.h"
 #include "records/Hops.h"
+#include "records/Mash.h"
 #include "records/Misc.h"
 #include "records/Water.h"
 #include "records/Yeast.h"
@@ -599,6 +600,37 @@ TEST_F(RecipeEditorTest, SaveAsAddsACopyAndLeavesTheRecordAlone)
     EXPECT_EQ(ReadCharArray(copy->m_brewer), "Another Brewer");
     EXPECT_EQ(e.editor->SaveOnClose(), nullptr);  // discarded after Save As
     EXPECT_EQ(e.record->GetName(), "Pale Ale");
+}
+
+// Mash steps move and go without the step folder losing or freeing the wrong record.
+TEST_F(RecipeEditorTest, MashStepsMoveAndDelete)
+{
+    auto recipe = StoredRecipe();
+    for (const char* name : {"Protein", "Saccharification", "Mash Out"}) {
+        auto* step = new CMashStep;
+        step->SetName(name);
+        recipe->m_mash.AddStep(step);
+    }
+    Editor e(std::move(recipe));
+    CMashProfile& mash = e.R().m_mash;
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < mash.GetStepCount(); ++i)
+            out.push_back(ReadCharArray(mash.GetStep(i)->m_name));
+        return out;
+    };
+    e.form.f.PickRow(555, 0);
+    e.form.f.Click(497);  // Up on the first: nothing
+    EXPECT_EQ(names(), (std::vector<std::string>{"Protein", "Saccharification", "Mash Out"}));
+    e.form.f.Click(498);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Saccharification", "Protein", "Mash Out"}));
+    EXPECT_EQ(e.form.GetListSelection(555), 1);
+    e.form.f.PickRow(555, 2);
+    e.form.f.Click(498);  // Down on the last: nothing
+    e.form.f.Click(566);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Saccharification", "Protein"}));
+    EXPECT_EQ(e.form.GetListSelection(555), 1);  // the row before the deleted one
+    EXPECT_EQ(e.form.f.At(555).rows.size(), 2u);
 }
 
 // Remove From Inventory through the real document, the editor closed, then undone: the undo
