@@ -23,6 +23,7 @@
 #include "support/ScriptedPrompts.h"
 #include "ui/UiTest.h"
 #include "views/ExportModel.h"
+#include "views/ui/DbView.h"
 #include "views/ui/ExportWizard.h"
 
 namespace {
@@ -138,6 +139,57 @@ TEST(ExportWizard, HopTableExportedAndImportedBack)
         prompts.ExpectFile(file + ".mqx").Expect("File does not contain data that can be imported into this table");
         EXPECT_EQ(exporting::RunImportCommand(doc, doc->GetTable(TYPE_GRAIN), false), exporting::ImportResult::WrongTable);
     }
+    frame->Destroy();
+    PumpUntil([] { return false; }, 50);
+}
+
+// The list's commands in the real frame: Export As writes the shown table through the wizard,
+// Import Append reads it back, Save Selected Items waits for a selection.
+TEST(ExportWizard, ListCommandsExportAndImportTheShownTable)
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    CMaltquillDoc* doc = app.GetDocument();
+    CFolder* hops = doc->GetTable(TYPE_HOPS);
+    auto* h = new CHops;
+    h->SetName("List Saaz");
+    hops->Add(h);
+    frame->SendCommand(212);
+    doc->UpdateAllViews(0, nullptr);
+    PumpUntil([] { return false; }, 100);
+    const int before = hops->GetCount();
+
+    EXPECT_TRUE(frame->QueryCommand(57604).enabled);
+    EXPECT_TRUE(frame->QueryCommand(392).enabled);
+    EXPECT_TRUE(frame->QueryCommand(683).enabled);
+    // The list selects its first row; with nothing selected, Save Selected Items waits.
+    auto* list = dynamic_cast<CDbView*>(frame->GetMainView());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(frame->QueryCommand(393).enabled);
+    for (int row : list->Model().SelectedRows())
+        list->Model().SetSelected(row, false);
+    EXPECT_FALSE(frame->QueryCommand(393).enabled);
+    EXPECT_FALSE(frame->QueryCommand(627).enabled);
+    EXPECT_TRUE(frame->QueryCommand(489).enabled);
+
+    const std::string dir = JoinPath(GetDataFolder(), "list-export");
+    std::filesystem::create_directories(dir);
+    wxTEST_DIALOG(frame->RouteCommandNow(57604), FinishWizard(dir + "/all hops"));
+    ASSERT_TRUE(FileExists(dir + "/all hops.mqx"));
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectFile(dir + "/all hops.mqx");
+        EXPECT_TRUE(frame->RouteCommandNow(392));
+    }
+    EXPECT_EQ(hops->GetCount(), 2 * before);
+    // Merging the same file changes nothing more.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectFile(dir + "/all hops.mqx");
+        EXPECT_TRUE(frame->RouteCommandNow(683));
+    }
+    EXPECT_EQ(hops->GetCount(), 2 * before);
     frame->Destroy();
     PumpUntil([] { return false; }, 50);
 }

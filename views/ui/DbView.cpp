@@ -11,6 +11,7 @@
 #include "model/ColumnSet.h"
 #include "model/Helpers.h"
 #include "platform/StringTable.h"
+#include "views/ui/ExportWizard.h"
 #include "views/ui/HoverTipWnd.h"
 
 // ---- the control ----------------------------------------------------------------------------
@@ -377,6 +378,8 @@ void CDbView::OnItemActivated(wxListEvent& e)
 
 bool CDbView::OnCommand(int id)
 {
+    if (RunListExportCommand(id, m_model, m_doc, this))
+        return true;
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();
@@ -394,6 +397,8 @@ bool CDbView::OnCommand(int id)
 
 bool CDbView::OnUpdateCommand(int id, CommandUi& ui)
 {
+    if (UpdateListExportCommand(id, m_model, ui))
+        return true;
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();

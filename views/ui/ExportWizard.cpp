@@ -8,10 +8,12 @@
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
+#include "app/CommandRoute.h"
 #include "app/Document.h"
 #include "app/ui/WxText.h"
 #include "model/Folder.h"
 #include "model/ReportTemplate.h"
+#include "views/ListModel.h"
 #include "platform/Prompts.h"
 
 using namespace exporting;
@@ -187,5 +189,90 @@ bool RunExportWizard(wxWindow* parent, CMaltquillDoc* doc, CFolder* allItems, CF
     if (!ExportTo(c, folder, path))
         return false;
     AfterExport(doc, c, path);
+    return true;
+}
+
+namespace {
+enum : int {
+    CMD_SAVE_SELECTED = 393,
+    CMD_MAIL_SELECTED = 489,
+    CMD_SAVE_WEB_PAGE = 627,
+    CMD_EXPORT_AS = 57604,
+    CMD_MAIL_VIEW = 658,
+    CMD_IMPORT_APPEND = 392,
+    CMD_IMPORT_MERGE = 683,
+};
+
+bool IsListExportCommand(int id)
+{
+    switch (id) {
+    case CMD_SAVE_SELECTED:
+    case CMD_MAIL_SELECTED:
+    case CMD_SAVE_WEB_PAGE:
+    case CMD_EXPORT_AS:
+    case CMD_MAIL_VIEW:
+    case CMD_IMPORT_APPEND:
+    case CMD_IMPORT_MERGE: return true;
+    default: return false;
+    }
+}
+
+bool ListTakesExports(const CListModel& model)
+{
+    const int kind = model.GetListKind();
+    return model.GetShownFolder() && kind != TYPE_RECYCLE && kind != TYPE_INVENTORY;
+}
+}  // namespace
+
+bool UpdateListExportCommand(int id, const CListModel& model, CommandUi& ui)
+{
+    if (!IsListExportCommand(id))
+        return false;
+    ui.enabled = ListTakesExports(model);
+    if (id == CMD_SAVE_SELECTED || id == CMD_SAVE_WEB_PAGE)
+        ui.enabled = ui.enabled && model.GetSelectedCount() > 0;
+    return true;
+}
+
+bool RunListExportCommand(int id, CListModel& model, CMaltquillDoc* doc, wxWindow* parent)
+{
+    if (!IsListExportCommand(id))
+        return false;
+    CommandUi ui;
+    UpdateListExportCommand(id, model, ui);
+    if (!ui.enabled)
+        return true;
+    CFolder* shown = model.GetShownFolder();
+    if (id == CMD_IMPORT_APPEND || id == CMD_IMPORT_MERGE) {
+        RunImportCommand(doc, shown, id == CMD_IMPORT_MERGE);
+        return true;
+    }
+    // The selection, in a list that does not own its records, of the shown folder's kind; the
+    // rows are the whole view.
+    CFolder selection;
+    selection.m_contentType = shown->m_contentType;
+    model.CollectSelection(&selection);
+    CFolder rows;
+    rows.m_contentType = shown->m_contentType;
+    for (int row = 0; row < model.Rows().GetCount(); ++row)
+        if (CDbItem* item = model.Rows().GetAt(row); item && !model.IsTotalRow(row))
+            rows.Add(item);
+    const bool scratchPad = doc && model.GetItemTable(nullptr) == &doc->m_scratchPad;
+    const std::string openPath = scratchPad ? doc->GetPathName() : std::string();
+    const int32_t which = id == CMD_EXPORT_AS || id == CMD_MAIL_VIEW ? WHICH_ALL : WHICH_SELECTED;
+    const int32_t format = id == CMD_SAVE_WEB_PAGE ? FORMAT_TEMPLATE : FORMAT_OWN;
+    const int32_t destination = id == CMD_MAIL_SELECTED || id == CMD_MAIL_VIEW ? DEST_MAIL : DEST_FILE;
+    // A web page starts on an HTML template: when the current one is not, the kind's first HTML
+    // page is current for the time of the wizard.
+    const int32_t type = shown->m_contentType;
+    const int32_t previous = GetCurrentTemplateId(type);
+    const CReportTemplate* current = GetCurrentTemplate(type);
+    const bool swap = id == CMD_SAVE_WEB_PAGE && !(current && (current->flags & TEMPLATE_HTML)) &&
+                      GetDefaultTemplateId(type) != 0;
+    if (swap)
+        SetCurrentTemplate(type, GetDefaultTemplateId(type));
+    RunExportWizard(parent, doc, &rows, &selection, which, format, destination, openPath);
+    if (swap && previous)
+        SetCurrentTemplate(type, previous);
     return true;
 }

@@ -8,7 +8,9 @@
 #include "views/ExportModel.h"
 
 class CFolder;
+class CListModel;
 class CMaltquillDoc;
+struct CommandUi;
 class wxChoice;
 class wxRadioButton;
 class wxTextCtrl;
@@ -54,3 +56,10 @@ private:
 // failure. `openDocumentPath` is the document's path when the list shows the scratch pad.
 bool RunExportWizard(wxWindow* parent, CMaltquillDoc* doc, CFolder* allItems, CFolder* selection, int32_t which,
                      int32_t format, int32_t destination, const std::string& openDocumentPath);
+
+// The list view's export and import commands for its row model: 393 Save Selected Items, 489
+// Mail Selected Items, 627 Save Items as Web Page, 57604 Export As, 658 Mail Current View,
+// 392 Import Append and 683 Import and Merge. Each needs a shown folder and is refused for the
+// recycle bin and the inventory; 393 and 627 need a selection. False for other ids.
+bool RunListExportCommand(int id, CListModel& model, CMaltquillDoc* doc, wxWindow* parent);
+bool UpdateListExportCommand(int id, const CListModel& model, CommandUi& ui);
