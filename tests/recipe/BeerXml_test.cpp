@@ -2,6 +2,7 @@
 // must skip, malformed nesting, and inputs built to exhaust the stack or the heap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -342,8 +343,9 @@ TEST_F(BeerXmlTest, AnImportedRecipeIsRepairedAsALoadedOne)
 TEST_F(BeerXmlTest, LongListsImportInLinearTime)
 {
     // Fetching the n-th child by name from the start made 40,000 hops in a recipe take 22 s.
-    // Four times the hops must cost about four times as long, not sixteen; the ratio holds
-    // however busy the machine is.
+    // Eight times the hops must cost about eight times as long, not sixty-four. Each size is
+    // timed three times, interleaved, and the fastest run counts, so a busy machine (the test
+    // suite runs many programs at once) slows both sides alike instead of one by chance.
     auto importHops = [](int count, double& seconds) {
         std::string xml = "<RECIPES><RECIPE><NAME>Many</NAME><HOPS>";
         for (int i = 0; i < count; ++i)
@@ -357,11 +359,16 @@ TEST_F(BeerXmlTest, LongListsImportInLinearTime)
                    ? static_cast<const CRecipe*>(got->folder.GetAt(0))->m_ingredients.GetCount()
                    : 0;
     };
-    double small = 0;
-    double large = 0;
-    EXPECT_EQ(importHops(5000, small), 5000);
-    EXPECT_EQ(importHops(20000, large), 20000);
-    EXPECT_LT(large, 10 * small + 0.05) << small << " s for 5,000, " << large << " s for 20,000";
+    double small = 1e9;
+    double large = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        double seconds = 0;
+        EXPECT_EQ(importHops(2500, seconds), 2500);
+        small = std::min(small, seconds);
+        EXPECT_EQ(importHops(20000, seconds), 20000);
+        large = std::min(large, seconds);
+    }
+    EXPECT_LT(large, 24 * small + 0.05) << small << " s for 2,500, " << large << " s for 20,000";
 }
 
 }  // namespace
