@@ -137,7 +137,7 @@ std::string FieldSpec::UnitLabelText() const
     if (kind == FieldKind::Price) {
         std::string label = ReadCharArray(GetOptions().m_currencySymbol);
         if (const int u = DisplayUnit())
-            label += "/" + COptions::GetUnitName(u);
+            label.append(1, '/').append(COptions::GetUnitName(u));
         return label;
     }
     return COptions::GetUnitName(DisplayUnit());

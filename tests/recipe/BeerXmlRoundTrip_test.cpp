@@ -156,12 +156,14 @@ TEST_F(BeerXmlRoundTrip, EveryKindReadsBackWhatItsTemplateWrites)
             BeerXmlResult result = BeerXmlResult::Ok;
             const std::unique_ptr<CXmlNode> root = reader.ParseBuffer(xml, result);
             EXPECT_EQ(result, BeerXmlResult::Ok);
-            if (root)
+            if (root) {
                 EXPECT_EQ(ImportRecords(root.get(), folder.get()), BeerXmlResult::Ok);
+            }
             return folder;
         };
-        const auto filled = importOf("<" + std::string(kind.listTag) + ">" + kind.filling +
-                                     "</" + kind.listTag + ">");
+        std::string list = std::string("<").append(kind.listTag).append(">");
+        list.append(kind.filling).append("</").append(kind.listTag).append(">");
+        const auto filled = importOf(list);
         ASSERT_EQ(filled->GetCount(), 1);
         const std::string first = exportOf(filled->GetAt(0));
         const std::string name = filled->GetAt(0)->GetFieldText(FIELD_NAME, 0);

@@ -58,7 +58,7 @@ TEST(TipLayout, LongNotesWrapAt350Pixels)
     // 10 words of 9 characters: 63 pixels each, 5 to a line (5*63 + 4*7 = 343).
     std::string note;
     for (int i = 0; i < 10; ++i)
-        note += (i ? " " : "") + std::string(9, char('a' + i));
+        note.append(i ? " " : "").append(9, char('a' + i));
     const TipLayout t = LayoutTip("Hop\n" + note, kNormal, kBold);
     ASSERT_EQ(t.lines.size(), 2u);
     EXPECT_EQ(t.width, 343 + 8);
