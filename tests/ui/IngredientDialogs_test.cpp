@@ -1,0 +1,110 @@
+// The hop, misc, yeast and water dialogs on a private X server: Edit of each record kind opens
+// its dialog built from the field table; a name typed into the real control and OK give back a
+// clone with that name, OK without edits a byte-identical clone, Cancel nothing.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/textctrl.h>
+
+#include "model/Options.h"
+#include "model/Units.h"
+#include "platform/Text1252.h"
+#include "ui/UiTest.h"
+#include "views/IngredientEditors.h"
+#include "views/ui/IngredientDialogs.h"
+
+namespace {
+
+void Screenshot(const char* name)
+{
+    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
+    if (!dir || !*dir)
+        return;
+    PumpUntil([] { return false; }, 300);
+    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
+    if (std::system(cmd.c_str()) != 0)
+        ADD_FAILURE() << "screenshot failed: " << cmd;
+}
+
+// Shows the kind's dialog for real when it opens and lets the script act on it.
+template <class T, class E>
+class CDialogScript : public wxModalDialogHook {
+public:
+    using Dialog = CTableDialog<T, E>;
+    using Script = std::function<int(Dialog&)>;
+    explicit CDialogScript(Script script) : m_script(std::move(script)) { Register(); }
+    ~CDialogScript() override { Unregister(); }
+    int runs = 0;
+
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        auto* d = dynamic_cast<Dialog*>(dlg);
+        if (!d)
+            return wxID_NONE;
+        ++runs;
+        d->Show();
+        PumpUntil([&] { return d->IsShownOnScreen(); }, 2000);
+        const int rc = m_script(*d);
+        d->Hide();
+        return rc;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    Script m_script;
+};
+
+template <class T, class E>
+void CheckDialog(T record, const char* shot)
+{
+    record.SetName("Before");
+    const auto bytes = record.GetBlockBytes();
+    for (int answer : {wxID_CANCEL, wxID_OK, wxID_APPLY}) {
+        CDialogScript<T, E> script([&](CTableDialog<T, E>& dlg) {
+            if (answer == wxID_APPLY && shot)
+                Screenshot(shot);
+            auto* name = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(FIELD_NAME));
+            EXPECT_NE(name, nullptr);
+            if (answer != wxID_OK && name)
+                name->SetValue("After");  // typed: raises the change event
+            if (answer == wxID_CANCEL)
+                return int(wxID_CANCEL);
+            return dlg.GetEditor().Ok() ? int(wxID_OK) : int(wxID_NONE);
+        });
+        std::unique_ptr<CDbItem> result(record.Edit(nullptr));
+        EXPECT_EQ(script.runs, 1);
+        EXPECT_EQ(record.GetBlockBytes(), bytes);
+        if (answer == wxID_CANCEL) {
+            EXPECT_EQ(result, nullptr);
+        } else if (answer == wxID_OK) {
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(result->GetBlockBytes(), bytes);
+        } else {
+            ASSERT_NE(result, nullptr);
+            EXPECT_EQ(ReadCharArray(static_cast<T*>(result.get())->m_name), "After");
+        }
+    }
+}
+
+}  // namespace
+
+TEST(IngredientDialogs, EachKindOpensItsDialogAndOkOrCancelGiveTheClone)
+{
+    GetOptions().m_hopUnit = UNIT_GM;
+    CHops hop;
+    hop.m_boilTime = 60;
+    hop.m_amount = 1.2345;
+    CheckDialog<CHops, CHopEditor>(hop, "hop-editor");
+    CMisc misc;
+    misc.m_amount = 1.2345;
+    CheckDialog<CMisc, CMiscEditor>(misc, "misc-editor");
+    CYeast yeast;
+    yeast.m_minTemperature = 64.3;
+    CheckDialog<CYeast, CYeastEditor>(yeast, "yeast-editor");
+    CWater water;
+    water.m_gypsum = 0.0123;
+    CheckDialog<CWater, CWaterEditor>(water, "water-editor");
+}
