@@ -77,6 +77,10 @@ void CMaltquillDoc::PasteFromClipboard(CFolder* target)
     }
     try {
         incoming.Serialize(ar);
+        // Bytes after the folder: its count or a record was damaged, and part of what was
+        // copied would be missing.
+        if (ar.Remaining() != 0)
+            return;
     } catch (const CArchiveException&) {
         return;  // damaged data: nothing is pasted
     } catch (const CFileException&) {

@@ -187,7 +187,18 @@ void CMaltquillDoc::AddShoppingItems(CFolder* list, CFolder* entries, bool add)
 {
     if (!list || !entries)
         return;
-    for (CDbItem* item : entries->Items()) {
+    // A list given as its own entries (subtracting a list from itself) loses entries while it
+    // is walked: walk copies of them instead. Any other list is walked as a snapshot.
+    CFolder copies;
+    copies.m_ownsItems = 1;
+    if (entries == list) {
+        for (CDbItem* item : list->Items())
+            if (CDbItem* copy = item->Clone())
+                copies.Add(copy);
+        entries = &copies;
+    }
+    const std::vector<CDbItem*> snapshot = entries->Items();
+    for (CDbItem* item : snapshot) {
         auto* entry = dynamic_cast<CShoppingItem*>(item);
         if (!entry)
             continue;

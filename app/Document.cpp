@@ -226,6 +226,9 @@ void CMaltquillDoc::Serialize(CArchive& ar)
         throw CFileException("unknown content type " + std::to_string(type));
     m_scratchPad.m_contentType = type;
     m_scratchPad.Serialize(ar);
+    // Bytes after the folder mean a damaged count or record: saving would lose them for good.
+    if (ar.Remaining() != 0)
+        throw CFileException("bytes after the document");
     // The folder's own stored type is the document's type, as long as it is one the program
     // knows; the leading code stands in for one it does not.
     if (!IsDocumentContentType(m_scratchPad.m_contentType))
@@ -243,6 +246,8 @@ void CMaltquillDoc::ForgetScratchPad()
 
 void CMaltquillDoc::DeleteContents()
 {
+    // Nothing can point into the scratch pad before the first clearing has loaded the tables.
+    const bool firstClearing = !m_bTablesLoaded;
     if (!m_bTablesLoaded) {
         // Closing before anything was loaded (the file named at start-up could not be read)
         // loads nothing: there is nothing to save either.
@@ -254,8 +259,9 @@ void CMaltquillDoc::DeleteContents()
         SaveAllTables();
     }
     // Places and actions that point into the scratch pad would outlive its records: so would
-    // an action of another table that still names one of them.
-    if (!m_scratchPad.IsEmpty()) {
+    // an action of another table that still names one of them. That holds for an empty pad
+    // too: its undone actions own records that a repeat would put back into it.
+    if (!firstClearing) {
         ForgetScratchPad();
         PurgeUndoForItem(&m_scratchPad);
     }
@@ -292,19 +298,14 @@ void CMaltquillDoc::NameScratchPadAfter(const std::string& path)
 
 bool CMaltquillDoc::ImportDocument(const std::string& path)
 {
-    if (!SaveModified())
-        return false;
-    m_saveQuestionAsked = true;
-    const bool ok = OnOpenDocument(path);
-    m_saveQuestionAsked = false;
-    return ok;
+    return OnFileOpen(path);
 }
 
 bool CMaltquillDoc::OnOpenDocument(const std::string& path)
 {
     const bool beerXml = UpperExtension(path) == "XML";
     if (beerXml) {
-        if (!m_saveQuestionAsked && !SaveModified())
+        if (!SaveQuestionAsked() && !SaveModified())
             return false;
         // The records read the settings (units, the default recipe), so the tables load
         // before the file is read.

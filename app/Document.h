@@ -102,9 +102,13 @@ public:
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     bool SaveModified() override;
+    // Before the main frame closes: SaveModified, then the tables must be written. While a
+    // table cannot be written the user is asked: Retry, Abort (the program stays open) or
+    // Ignore (quit without those changes, the only way to lose them). False keeps the program
+    // open.
+    bool CanCloseFrame();
     void OnCloseDocument() override;
-    // File > Import once its file is chosen: asks about saving the scratch pad once, then opens
-    // the file into it (BeerXML by its extension) without asking again.
+    // File > Import once its file is chosen: the same as File > Open (OnFileOpen).
     bool ImportDocument(const std::string& path);
 
     CFolder* GetTable(int code);
@@ -132,6 +136,9 @@ public:
     // Takes the write failures and, when there are any, tells the user once. Closing the
     // document does it after its last save; the frame's timer may do it sooner.
     void ReportWriteFailures();
+    // What the last LoadAllTables restored from copies or set aside, one line per table (also
+    // shown to the user once, at the end of the load).
+    const std::vector<std::string>& GetRecoveryNotes() const { return m_recoveryNotes; }
 
     // ---- undo and redo ------------------------------------------------------------------
     CDbItem* DoAddItem(CFolder* table, int type, CDbItem* item);
@@ -240,6 +247,13 @@ private:
     bool PostToFrame(int id);
     void NameScratchPadAfter(const std::string& path);
     void NoteWriteResult(int code, bool ok);
+    // Stores a table (the settings record for 398) into table-file bytes; clears its modified
+    // flags. Throws when it cannot be stored.
+    std::vector<uint8_t> StoreTableBytes(int code, CFolder* table);
+    // Writes the modified tables among the codes as one: every temporary file first, renames
+    // only when all are written, tables that gained records before those that lost them.
+    // Returns false when any of them was not written.
+    bool SaveTables(const std::vector<int>& codes);
 
     IShellHost* m_shell = nullptr;
     IDocDialogs* m_dialogs = nullptr;
@@ -248,7 +262,11 @@ private:
     std::vector<int> m_writeFailures;      // outstanding, in order of first failure
     std::vector<int> m_takenFailures;      // outstanding and already taken
     bool m_closing = false;
-    bool m_saveQuestionAsked = false;
+    std::vector<std::string> m_recoveryNotes;
+    int m_restoredCopy = 0;                // the copy the last RecoverFromBackups read
+    // The records (at every depth) of each table when its file was last read or written, by
+    // code: a table holding more now gained records since.
+    std::vector<std::pair<int, long long>> m_storedCounts;
 };
 
 // Whether a type code is one a document or table file may hold as its content type (every

@@ -66,6 +66,25 @@ bool CDocumentBase::OnNewDocument()
     return true;
 }
 
+bool CDocumentBase::OnFileNew()
+{
+    if (!SaveModified())
+        return false;
+    return OnNewDocument();
+}
+
+bool CDocumentBase::OnFileOpen(const std::string& path)
+{
+    if (!SaveModified())
+        return false;
+    struct Asked {
+        bool& flag;
+        explicit Asked(bool& f) : flag(f) { flag = true; }
+        ~Asked() { flag = false; }
+    } asked(m_saveQuestionAsked);
+    return OnOpenDocument(path);
+}
+
 bool CDocumentBase::OnOpenDocument(const std::string& path)
 {
     // The file is read whole before anything is cleared: a file that cannot be read leaves

@@ -39,6 +39,13 @@ public:
     virtual bool SaveModified();
     virtual void OnCloseDocument();
 
+    // File > New and File > Open (once the file is chosen): ask about the changed document
+    // first (SaveModified), then clear it and start a new one or read the file. False when the
+    // user cancels or the new or opened document fails. Every caller goes through these, so a
+    // changed document is never replaced without asking.
+    bool OnFileNew();
+    bool OnFileOpen(const std::string& path);
+
     // File > Save and File > Save As.
     bool DoFileSave();
     bool DoSave(const std::string& path, bool replace);
@@ -62,7 +69,13 @@ public:
     std::string m_defaultExt = "mqx";
     std::string m_filter = "Maltquill Files (*.mqx)|*.mqx|All Files (*.*)|*.*||";
 
+protected:
+    // True while OnFileOpen opens a file after its SaveModified question: a document that asks
+    // again for some kinds of file need not.
+    bool SaveQuestionAsked() const { return m_saveQuestionAsked; }
+
 private:
+    bool m_saveQuestionAsked = false;
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;

@@ -37,30 +37,31 @@ std::string CutBeforeLastDot(const std::string& name)
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// Copies a file through a temporary file and a rename, keeping the source's modification time:
-// the age of copy 1 decides when the copies rotate.
-bool CopyKeepingTime(const std::string& from, const std::string& to, const struct stat& fromStat)
-{
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBounded(from, CArchive::kMaxFileBytes, bytes) || !WriteFileAtomic(to, bytes))
-        return false;
-    const struct timespec times[2] = {fromStat.st_atim, fromStat.st_mtim};
-    return ::utimensat(AT_FDCWD, to.c_str(), times, 0) == 0;
-}
-
-// Renames a table file that cannot be read, and of which no copy reads, out of the way of the
-// empty table that will be saved in its place: "<name>.unreadable" (or ".unreadable.<n>" when
-// earlier ones are there).
-bool SetAsideUnreadable(const std::string& path)
+// Renames a table file that cannot be read out of the way of the table that will be saved in
+// its place: "<name>.unreadable" (or ".unreadable.<n>" when earlier ones are there). Returns
+// the new name, or an empty text when it could not be moved.
+std::string SetAsideUnreadable(const std::string& path)
 {
     const std::string base = CutBeforeLastDot(path) + ".unreadable";
     std::string target = base;
     for (int n = 2; FileExists(target); ++n) {
         if (n > 99)
-            return false;
+            return {};
         target = base + "." + std::to_string(n);
     }
-    return std::rename(path.c_str(), target.c_str()) == 0;
+    return std::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+}
+
+// Every record of a folder tree, folders included.
+long long CountRecords(const CFolder* folder)
+{
+    long long n = 0;
+    for (const CDbItem* item : folder->Items()) {
+        ++n;
+        if (item->IsFolder())
+            n += CountRecords(static_cast<const CFolder*>(item));
+    }
+    return n;
 }
 
 // The settings failed to read: the default recipe may hold what the failed read left in it.
@@ -126,9 +127,18 @@ std::vector<std::string> GetBackupCopyRows(int code)
 
 int CMaltquillDoc::LoadAllTables()
 {
+    m_recoveryNotes.clear();
     // The settings come first, so that every later load already uses the user's settings.
     for (int code : kTableLoadOrder)
         LoadTable(code);
+    // Said once, for every table at once: which came from a copy and where the unreadable
+    // files are now.
+    if (!m_recoveryNotes.empty()) {
+        std::string text = "Some table files could not be read:\n";
+        for (const std::string& line : m_recoveryNotes)
+            text += "\n" + line;
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+    }
     COptions& options = GetOptions();
     if (options.m_setupDone) {
         if (g_mergeNewDataHook)
@@ -147,10 +157,20 @@ int CMaltquillDoc::LoadTable(int code)
 {
     int restored = 0;
     const int result = LoadTableFile(GetTablePath(code), kBackupCopies, &restored, code);
+    CFolder* table = GetTable(code);
     // A table that came from a copy (or from nothing) is written again at the next save.
-    if (restored)
-        if (CFolder* table = GetTable(code))
-            table->SetModified(1);
+    if (restored && table)
+        table->SetModified(1);
+    // What the files hold now, for the order of the next save (see SaveTables).
+    if (table && code != TYPE_OPTIONS) {
+        const long long count = restored ? 0 : CountRecords(table);
+        auto it = std::find_if(m_storedCounts.begin(), m_storedCounts.end(),
+                               [code](const auto& p) { return p.first == code; });
+        if (it == m_storedCounts.end())
+            m_storedCounts.emplace_back(code, count);
+        else
+            it->second = count;
+    }
     return result;
 }
 
@@ -186,12 +206,29 @@ int CMaltquillDoc::LoadTableFile(const std::string& path, int copies, int* resto
         *restored = 1;
     const bool existed = FileExists(path);
     const int result = RecoverFromBackups(FileNameOf(path), 1, copies, code);
-    // A file that is there but unreadable, with no copy to stand in, is kept aside rather than
-    // overwritten by the empty table at the next save. A missing file is the first run.
-    // When it cannot be moved aside either, the table is not marked for writing, so an
-    // unchanged table never replaces the file.
-    if (!result && existed && !SetAsideUnreadable(path) && restored)
-        *restored = 0;
+    const std::string title = LoadStringTitle(code);
+    std::string note;
+    if (result)
+        note = "The " + title + " table was restored from " + FileNameOf(GetBackupPath(path, m_restoredCopy)) + ".";
+    else if (existed)
+        note = "The " + title + " table could not be restored from a copy and starts empty.";
+    // A file that is there but unreadable may hold records that no copy has (or be of a newer
+    // format): it is kept aside rather than overwritten at the next save, whether or not a
+    // copy stood in. A missing file is the first run, or a file the user removed. When it
+    // cannot be moved aside either, the table is not marked for writing, so an unchanged table
+    // never replaces the file.
+    if (existed) {
+        const std::string aside = SetAsideUnreadable(path);
+        if (!aside.empty()) {
+            note += " The unreadable file was kept as " + FileNameOf(aside) + ".";
+        } else {
+            note += " The unreadable file " + FileNameOf(path) + " could not be moved aside and was left as it was.";
+            if (restored)
+                *restored = 0;
+        }
+    }
+    if (!note.empty())
+        m_recoveryNotes.push_back(note);
     return result;
 }
 
@@ -204,6 +241,10 @@ CFolder* CMaltquillDoc::ReadTableBody(CArchive& ar, CFolder& incoming, int& stor
         throw CFileException("no table of type " + std::to_string(stored));
     incoming.m_ownsItems = 1;
     incoming.Serialize(ar);
+    // Bytes after the folder mean its count or a record was damaged: what they held would be
+    // lost at the next save, so the file counts as unreadable.
+    if (ar.Remaining() != 0)
+        throw CFileException("bytes after the table");
     DropMisfits(&incoming, stored);
     storedCode = stored;
     return table;
@@ -242,9 +283,11 @@ void CMaltquillDoc::SerializeTable(CArchive& ar, int code)
 
 int CMaltquillDoc::RecoverFromBackups(const std::string& name, int first, int last, int code)
 {
+    m_restoredCopy = 0;
     for (int n = std::max(first, 1); n <= last; ++n) {
         try {
             ReadTableFile(GetBackupPath(name, n), code);
+            m_restoredCopy = n;
             return 1;
         } catch (const std::exception&) {
             // try the next older copy
@@ -255,13 +298,16 @@ int CMaltquillDoc::RecoverFromBackups(const std::string& name, int first, int la
 
 void CMaltquillDoc::RotateBackups(const std::string& path, const std::string& name, int copies)
 {
+    // Every save replaces the table file by a new one (a temporary file renamed over it), so a
+    // copy can be another name of the file just read: taken in constant time, and it keeps the
+    // file's modification time by itself. A file system that refuses links gets a real copy.
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0)
         return;
     const std::string first = GetBackupPath(name, 1);
     struct stat copy1 {};
     if (::stat(first.c_str(), &copy1) != 0) {
-        CopyKeepingTime(path, first, file);
+        LinkOrCopyFile(path, first, CArchive::kMaxFileBytes);
         return;
     }
     if (static_cast<long long>(file.st_mtime) - static_cast<long long>(copy1.st_mtime) <= kBackupAgeSeconds)
@@ -271,48 +317,144 @@ void CMaltquillDoc::RotateBackups(const std::string& path, const std::string& na
         if (FileExists(from))
             std::rename(from.c_str(), GetBackupPath(name, n + 1).c_str());
     }
-    CopyKeepingTime(path, first, file);
+    LinkOrCopyFile(path, first, CArchive::kMaxFileBytes);
 }
 
 // ---- saving ----------------------------------------------------------------------------------
+
+std::vector<uint8_t> CMaltquillDoc::StoreTableBytes(int code, CFolder* table)
+{
+    CArchive ar = CArchive::ForStoring();
+    ar.WriteInt32(code);
+    if (code == TYPE_OPTIONS)
+        GetOptions().Serialize(ar);
+    else
+        table->Serialize(ar);
+    return ar.TakeBuffer();
+}
+
+bool CMaltquillDoc::SaveTables(const std::vector<int>& codes)
+{
+    struct Pending {
+        int code;
+        CFolder* table;
+        ModifiedFlags flags;
+        std::string temp;
+        long long count;
+        long long gained;
+    };
+    std::vector<Pending> pending;
+    for (int code : codes) {
+        CFolder* table = GetTable(code);
+        if (table && table->IsModified())
+            pending.push_back({code, table, {}, {}, 0, 0});
+    }
+    if (pending.empty())
+        return true;
+
+    // First every temporary file, written and flushed; nothing is renamed while one of them
+    // may still fail. Storing clears the modified flags; they come back for what is not written.
+    bool written = true;
+    size_t stored = 0;
+    for (Pending& p : pending) {
+        p.flags = SaveModifiedFlags(p.table);
+        ++stored;
+        try {
+            const std::vector<uint8_t> bytes = StoreTableBytes(p.code, p.table);
+            written = WriteFileTemp(GetTablePath(p.code), bytes, p.temp);
+        } catch (const std::exception&) {
+            written = false;
+        }
+        if (!written)
+            break;
+        if (p.code != TYPE_OPTIONS) {
+            p.count = CountRecords(p.table);
+            auto it = std::find_if(m_storedCounts.begin(), m_storedCounts.end(),
+                                   [&p](const auto& c) { return c.first == p.code; });
+            p.gained = p.count - (it == m_storedCounts.end() ? 0 : it->second);
+        }
+    }
+    if (!written) {
+        for (size_t i = 0; i < stored; ++i) {
+            DiscardTempFile(pending[i].temp);
+            RestoreModifiedFlags(pending[i].flags);
+        }
+        for (const Pending& p : pending)
+            NoteWriteResult(p.code, false);
+        return false;
+    }
+
+    // Then the renames, the tables that gained records first: a record moving between two
+    // tables is then in at least one file whatever step fails or is cut short. The first
+    // rename that fails stops the rest, for the same reason.
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.gained > b.gained; });
+    bool ok = true;
+    for (Pending& p : pending) {
+        if (ok)
+            ok = CommitTempFile(p.temp, GetTablePath(p.code));
+        else
+            DiscardTempFile(p.temp);
+        if (ok) {
+            p.table->m_modified = 0;
+            auto it = std::find_if(m_storedCounts.begin(), m_storedCounts.end(),
+                                   [&p](const auto& c) { return c.first == p.code; });
+            if (it == m_storedCounts.end())
+                m_storedCounts.emplace_back(p.code, p.count);
+            else
+                it->second = p.count;
+        } else {
+            RestoreModifiedFlags(p.flags);
+        }
+        NoteWriteResult(p.code, ok);
+    }
+    return ok;
+}
 
 bool CMaltquillDoc::SaveTable(int code)
 {
     CFolder* table = GetTable(code);
     if (!table || !table->IsModified())
         return true;
-    // The table is stored into memory and written through a temporary file and a rename; it
-    // counts as saved only once the rename succeeded.
-    const ModifiedFlags flags = SaveModifiedFlags(table);
-    bool ok = false;
-    try {
-        CArchive ar = CArchive::ForStoring();
-        ar.WriteInt32(code);
-        if (code == TYPE_OPTIONS)
-            GetOptions().Serialize(ar);
-        else
-            table->Serialize(ar);
-        ok = ar.SaveToFile(GetTablePath(code));
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    if (ok)
-        table->m_modified = 0;
-    else
-        RestoreModifiedFlags(flags);
-    NoteWriteResult(code, ok);
-    return ok;
+    // The table counts as saved only once its file was renamed into place.
+    return SaveTables({code});
 }
 
 void CMaltquillDoc::SaveAllTables()
 {
     if (!m_bTablesLoaded)
         return;
-    for (int code : kSaveOrderBeforeSettings)
-        SaveTable(code);
+    std::vector<int> codes(std::begin(kSaveOrderBeforeSettings), std::end(kSaveOrderBeforeSettings));
+    codes.insert(codes.end(), std::begin(kSaveOrderFromSettings), std::end(kSaveOrderFromSettings));
     m_optionsTable.SetModified(1);
-    for (int code : kSaveOrderFromSettings)
-        SaveTable(code);
+    SaveTables(codes);
+}
+
+bool CMaltquillDoc::CanCloseFrame()
+{
+    if (!SaveModified())
+        return false;
+    for (;;) {
+        SaveAllTables();
+        if (!m_bTablesLoaded || m_writeFailures.empty())
+            return true;
+        std::string names;
+        for (int code : m_writeFailures)
+            names += (names.empty() ? "" : ", ") + LoadStringTitle(code);
+        const int answer = AfxMessageBox(
+            "Could not save the table files of: " + names +
+                ".\nFree some space or make the data folder writable, then choose Retry.\n"
+                "Abort keeps Maltquill open with your changes. Ignore quits without saving them: "
+                "those changes are lost.",
+            MB_ABORTRETRYIGNORE | MB_ICONWARNING);
+        if (answer == IDRETRY)
+            continue;
+        if (answer == IDIGNORE) {
+            TakeWriteFailures();  // told already: closing does not tell again
+            return true;
+        }
+        return false;
+    }
 }
 
 void CMaltquillDoc::NoteWriteResult(int code, bool ok)

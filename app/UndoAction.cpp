@@ -206,17 +206,26 @@ bool FitsFromOutside(const CDbItem* record, const CFolder* destination)
     return true;
 }
 
+// Deletes a record of an owning list for good. With a document, every action that still
+// refers to it (or to anything inside it) goes first, as for every other permanent removal.
+void DropOwned(CFolder* list, int index, CMaltquillDoc* doc)
+{
+    if (doc && list->m_ownsItems)
+        PurgeUndoForRecords(doc, list->GetAt(index));
+    list->RemoveAt(index);
+}
+
 // Drops the records of a folder's tree that do not fit where they are going.
-int PruneChildren(CFolder* folder)
+int PruneChildren(CFolder* folder, CMaltquillDoc* doc)
 {
     int dropped = 0;
     for (int i = folder->GetCount() - 1; i >= 0; --i) {
         CDbItem* child = folder->GetAt(i);
         if (!FitsFromOutside(child, folder)) {
-            folder->RemoveAt(i);
+            DropOwned(folder, i, doc);
             ++dropped;
         } else if (auto* sub = dynamic_cast<CFolder*>(child)) {
-            dropped += PruneChildren(sub);
+            dropped += PruneChildren(sub, doc);
         }
     }
     return dropped;
@@ -224,7 +233,7 @@ int PruneChildren(CFolder* folder)
 
 }  // namespace
 
-int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination)
+int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination, CMaltquillDoc* doc)
 {
     if (!records)
         return 0;
@@ -232,10 +241,10 @@ int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination)
     for (int i = records->GetCount() - 1; i >= 0; --i) {
         CDbItem* item = records->GetAt(i);
         if (!FitsFromOutside(item, destination)) {
-            records->RemoveAt(i);
+            DropOwned(records, i, doc);
             ++dropped;
         } else if (auto* sub = dynamic_cast<CFolder*>(item)) {
-            dropped += PruneChildren(sub);
+            dropped += PruneChildren(sub, doc);
         }
     }
     return dropped;
@@ -550,14 +559,20 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
         m_pTable->SetModified(1);
         break;
     }
-    case UNDO_RENAME:
+    case UNDO_RENAME: {
         if (!m_pItem)
             return nullptr;
+        m_blockBeforeRename = m_pItem->GetBlockBytes();
         m_pItem->SetName(m_strNewText);
-        m_pItem->Touch();
+        const std::vector<uint8_t> after = m_pItem->GetBlockBytes();
+        m_renamedBytes.clear();
+        for (size_t i = 0; i < after.size() && i < m_blockBeforeRename.size(); ++i)
+            if (after[i] != m_blockBeforeRename[i])
+                m_renamedBytes.push_back(i);
         m_pTable->SetModified(1);
         RefreshTreeIfFolder(doc, m_pItem->IsFolder());
         break;
+    }
     case UNDO_MOVE_COPY: {
         if (!m_pDestFolder)
             return nullptr;
@@ -618,7 +633,9 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
             AddToShoppingList(&m_items, m_pTable, doc, true);
             return nullptr;
         }
-        DropRecordsThatDoNotFit(&m_items, m_pTable);
+        // A repeat may find the table changed (a scratch pad of another kind): what no longer
+        // fits dies here, and so does every action that still names it.
+        DropRecordsThatDoNotFit(&m_items, m_pTable, doc);
         for (CDbItem* record : m_items.Items()) {
             MakeUniqueCopyName(doc, m_pTable, record);
             Append(m_pTable, record);
@@ -725,7 +742,7 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
         return;
     RunningScope running(this);
     if (m_nKind == UNDO_INVENTORY) {
-        UpdateInventory(doc, m_bInventoryAdd == 0);
+        ReverseInventory(doc);
         return;
     }
     if (m_nKind == UNDO_RECIPE_INVENTORY) {
@@ -755,13 +772,31 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
         Do(doc);
         m_pTable->SetModified(1);
         break;
-    case UNDO_RENAME:
+    case UNDO_RENAME: {
         if (!m_pItem)
             return;
+        const std::vector<uint8_t> current = m_pItem->GetBlockBytes();
         m_pItem->SetName(m_strOldName);
+        std::vector<uint8_t> bytes = m_pItem->GetBlockBytes();
+        if (bytes.size() == m_blockBeforeRename.size() && current.size() == bytes.size()) {
+            bool changed = false;
+            for (size_t i = 0; i < bytes.size(); ++i)
+                if (bytes[i] != current[i] && bytes[i] != m_blockBeforeRename[i]) {
+                    bytes[i] = m_blockBeforeRename[i];
+                    changed = true;
+                }
+            for (size_t i : m_renamedBytes)
+                if (i < bytes.size() && bytes[i] != m_blockBeforeRename[i]) {
+                    bytes[i] = m_blockBeforeRename[i];
+                    changed = true;
+                }
+            if (changed)
+                m_pItem->SetBlockBytes(bytes);
+        }
         m_pTable->SetModified(1);
         RefreshTreeIfFolder(doc, m_pItem->IsFolder());
         break;
+    }
     case UNDO_MOVE_COPY: {
         if (!m_pDestFolder)
             return;
@@ -927,22 +962,7 @@ void CUndoAction::UpdateInventory(CMaltquillDoc* doc, bool add)
     if (!doc || !m_pTable || m_pTable->m_contentType != TYPE_SHOPPING)
         return;
     const COptions& options = GetOptions();
-    // Giving back what a removal took: the add that reverses this action's own removal. The
-    // shopping list's entries are found again by identity (undoing a delete of an entry puts it
-    // at the end of the list); the recipe action's entries are made anew each time, in the
-    // same order, so they are found by position.
-    const bool giveBack = add && m_bInventoryAdd == 0 && m_takenFrom >= 0;
-    const bool byPosition = m_nKind == UNDO_RECIPE_INVENTORY;
-    auto findTaken = [&](int index, const CDbItem* entry) -> const Taken* {
-        if (byPosition && m_takenFrom != m_pTable->GetCount())
-            return nullptr;
-        for (const Taken& t : m_taken)
-            if (byPosition ? t.index == index : t.entry == entry)
-                return &t;
-        return nullptr;
-    };
-    std::vector<Taken> taken;
-
+    std::vector<InventoryChange> applied;
     std::string errors;
     for (int i = 0; i < m_pTable->GetCount(); ++i) {
         auto* entry = dynamic_cast<CShoppingItem*>(m_pTable->GetAt(i));
@@ -961,43 +981,54 @@ void CUndoAction::UpdateInventory(CMaltquillDoc* doc, bool add)
         CFolder* table = doc->GetTable(kind->type);
         double shown = 0;
         CDbItem* match = table ? table->FindBestMatchInventory(linked, shown) : nullptr;
-        if (giveBack) {
-            const Taken* t = findTaken(i, entry);
-            if (!t && !byPosition)
-                continue;  // the removal took nothing for an entry it never saw
-            if (t) {
-                amount = t->amount;
-                // Back to the very record it came from while that is still in its table.
-                if (t->stock && table) {
-                    const int at = table->IndexOf(t->stock);
-                    if (at >= 0)
-                        match = table->GetAt(at);
-                }
-            }
-        }
         double* stock = InventoryOf(match);
         if (!match || !stock) {
             errors += FillName(kind->notFound, linked->GetFieldText(FIELD_NAME, 0));
-            if (!add)
-                taken.push_back({i, entry, nullptr, 0.0});
             continue;
         }
+        const std::string name = match->GetFieldText(FIELD_NAME, 0);
+        const double before = *stock;
         if (add) {
             *stock += amount;
         } else {
             if (amount - *stock > 0.02)
-                errors += FillName(kind->notEnough, match->GetFieldText(FIELD_NAME, 0));
-            const double before = *stock;
+                errors += FillName(kind->notEnough, name);
             *stock = std::max(0.0, before - amount);
-            taken.push_back({i, entry, match, before - *stock});
         }
+        applied.push_back({kind->type, match, *stock - before, name});
         table->SetModified(1);
     }
-    if (!add) {
-        m_taken = std::move(taken);
-        m_takenFrom = m_pTable->GetCount();
-    }
+    m_applied = std::move(applied);
 
+    if (!errors.empty())
+        AfxMessageBox("Error updating inventory:\r\n" + errors, MB_OK);
+    doc->UpdateAllViews(HINT_ALL, nullptr);
+}
+
+void CUndoAction::ReverseInventory(CMaltquillDoc* doc)
+{
+    if (!doc)
+        return;
+    std::string errors;
+    // Last change first: two changes of one record come back in the order they went.
+    for (auto it = m_applied.rbegin(); it != m_applied.rend(); ++it) {
+        const InventoryKind* kind = FindInventoryKind(it->type);
+        CFolder* table = doc->GetTable(it->type);
+        const int at = table ? table->IndexOf(it->stock) : -1;
+        double* stock = at >= 0 ? InventoryOf(table->GetAt(at)) : nullptr;
+        if (!kind || !stock) {
+            if (kind)
+                errors += FillName(kind->notFound, it->name);
+            continue;
+        }
+        // Taking back an addition can find less in stock than was added, when the record was
+        // changed in between: the stock stops at 0 and the shortfall is reported.
+        if (it->delta - *stock > 0.02)
+            errors += FillName(kind->notEnough, it->name);
+        *stock = std::max(0.0, *stock - it->delta);
+        table->SetModified(1);
+    }
+    m_applied.clear();
     if (!errors.empty())
         AfxMessageBox("Error updating inventory:\r\n" + errors, MB_OK);
     doc->UpdateAllViews(HINT_ALL, nullptr);
@@ -1007,12 +1038,16 @@ void CUndoAction::ApplyRecipeInventory(CMaltquillDoc* doc, bool remove)
 {
     if (!doc)
         return;
+    if (!remove) {
+        ReverseInventory(doc);
+        return;
+    }
     CFolder entries;
     entries.m_ownsItems = 1;
     entries.m_contentType = TYPE_SHOPPING;
     doc->CollectShoppingItems(&m_items, &entries);
     CFolder* folder = m_pTable;
     m_pTable = &entries;
-    UpdateInventory(doc, !remove);
+    UpdateInventory(doc, false);
     m_pTable = folder;
 }

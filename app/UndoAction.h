@@ -92,9 +92,11 @@ public:
     // Conversion of m_items into shopping entries added to (or subtracted from) destination.
     void AddToShoppingList(CFolder* source, CFolder* destination, CMaltquillDoc* doc, bool add);
     // Adds the shopping entries of m_pTable (a shopping list) to the inventories, or removes
-    // them. A removal keeps what it took from each record so that its reversal gives back
-    // exactly that.
+    // them, and keeps every change it made (m_applied).
     void UpdateInventory(CMaltquillDoc* doc, bool add);
+    // Takes back exactly the changes the last UpdateInventory made, from the records it made
+    // them to; a record no longer in its table is reported as not found.
+    void ReverseInventory(CMaltquillDoc* doc);
     // The recipe inventory action: removing when performed, adding back when undone.
     void ApplyRecipeInventory(CMaltquillDoc* doc, bool remove);
 
@@ -113,6 +115,11 @@ public:
     CFolder* m_pTable = nullptr;          // the folder the action works in
     std::string m_strNewText;             // Rename: new name; Set Price: the price text
     std::string m_strOldName;             // Rename: the old name
+    // Rename: the record's stored block before the last perform, and where the new name
+    // changed it; undoing puts back those bytes (and any the old name's text touches), so the
+    // bytes after a name's end survive a rename and its undo as they survive everything else.
+    std::vector<uint8_t> m_blockBeforeRename;
+    std::vector<size_t> m_renamedBytes;
     CDbItem* m_pItem = nullptr;           // Edit, Rename: the record; Insert: once performed
     CDbItem* m_pSpare = nullptr;          // Insert, Edit: owned by the action
     int m_nItemType = 0;
@@ -127,17 +134,17 @@ public:
     bool m_bShoppingConversion = false;
     // Delete: whether the deletion is permanent (cut, or inside the recycle bin).
     bool m_bPermanent = false;
-    // Inventory actions: what the last removal took from the inventory, entry by entry: the
-    // entry (by position in the list it was made from, and by identity), the record it was
-    // taken from and how much. Only compared, never followed.
-    struct Taken {
-        int index;
-        const CDbItem* entry;
+    // Inventory actions: every change the last perform made to a stock figure, in order: the
+    // kind, the record changed (only compared with the records of its table, never followed),
+    // the amount added (negative for what was taken) and the record's name for messages. Undo
+    // reverses exactly these changes, on exactly these records.
+    struct InventoryChange {
+        int type;
         const CDbItem* stock;
-        double amount;
+        double delta;
+        std::string name;
     };
-    std::vector<Taken> m_taken;
-    int m_takenFrom = -1;  // how many entries the list held at that removal; -1: none yet
+    std::vector<InventoryChange> m_applied;
 
 private:
     void UpdateViews(CMaltquillDoc* doc, int hint);
@@ -156,8 +163,9 @@ bool MayGoInto(const CDbItem* record, const CFolder* destination);
 // Records arriving from outside the tables (clipboard, import, duplicate) must fit where they
 // go: drops (deleting, when the list owns them) every record that does not fit the
 // destination, and every record inside a listed folder that does not fit that folder. Returns
-// how many were dropped.
-int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination);
+// how many were dropped. With a document, the actions that refer to a dropped record are
+// purged first.
+int DropRecordsThatDoNotFit(CFolder* records, const CFolder* destination, CMaltquillDoc* doc = nullptr);
 
 // Removes and deletes every undo and redo action that refers to the record or folder (or to
 // anything inside the folder), and then every action that refers to the records those actions

@@ -1,5 +1,7 @@
 // The document's table files: loading every table at start-up and writing them all back, with
-// 10,000 records in each ingredient table and 1,000 recipes of eight ingredients each.
+// 10,000 records in every table but the recipes and 1,000 recipes of eight ingredients each.
+// The first start of such a folder (no backup copies yet) takes copy 1 of every table file:
+// as hard links, and as real copies where the file system refuses links (the "copies" run).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "app/Document.h"
 #include "model/Folder.h"
+#include "platform/FileUtil.h"
 #include "platform/DataPaths.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -48,10 +51,19 @@ private:
         CMaltquillDoc doc;
         doc.OnNewDocument();  // first run: empty tables
         const int kinds[] = {TYPE_GRAIN, TYPE_HOPS, TYPE_MISC, TYPE_YEAST};
-        for (int type : kinds) {
-            CFolder* table = doc.GetTable(type);
+        // Every table but the recipes (the recycle bin holds grains, as after a clean-up).
+        const std::pair<int, int> tables[] = {
+            {TYPE_GRAIN, TYPE_GRAIN}, {TYPE_HOPS, TYPE_HOPS},         {TYPE_MISC, TYPE_MISC},
+            {TYPE_YEAST, TYPE_YEAST}, {TYPE_STYLE, TYPE_STYLE},       {TYPE_WATER, TYPE_WATER},
+            {TYPE_MASH, TYPE_MASH},   {TYPE_EQUIPMENT, TYPE_EQUIPMENT}, {TYPE_NOTES, TYPE_NOTES},
+            {TYPE_SHOPPING, TYPE_SHOPPING}, {TYPE_RECYCLE, TYPE_GRAIN},
+        };
+        for (const auto& [code, type] : tables) {
+            CFolder* table = doc.GetTable(code);
             for (int i = 0; i < kIngredientRecords; ++i) {
                 CDbItem* item = CreateItemOfType(type);
+                if (!item)
+                    break;
                 item->SetName(LoadStringTitle(type) + " " + std::to_string(i));
                 table->Add(item);
             }
@@ -68,6 +80,10 @@ private:
         doc.SaveAllTables();
     }
 
+public:
+    std::string DataFolder() const { return m_base + "/data"; }
+
+private:
     std::string m_base;
 };
 
@@ -91,6 +107,35 @@ void BM_StartUpLoadsEveryTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartUpLoadsEveryTable)->Unit(benchmark::kMillisecond);
+
+// The first start of a large data folder: every table read and copy 1 of each taken. Arg 1:
+// copies are hard links; arg 0: the file system refuses links, so each is a real copy.
+void BM_FirstStartTakesCopyOneOfEveryTable(benchmark::State& state)
+{
+    const BenchData& data = BenchData::Get();
+    const bool links = state.range(0) != 0;
+    g_hardLinkAllowed = [links] { return links; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& entry : std::filesystem::directory_iterator(data.DataFolder()))
+            if (entry.path().extension() == ".bak")
+                std::filesystem::remove(entry.path());
+        auto doc = std::make_unique<CMaltquillDoc>();
+        state.ResumeTiming();
+        doc->OnNewDocument();
+        state.PauseTiming();
+        if (doc->m_recipeTable.GetCount() != kRecipes || doc->m_hopsTable.GetCount() != kIngredientRecords ||
+            !std::filesystem::exists(data.DataFolder() + "/Recipe_1.bak")) {
+            state.SkipWithError("a table did not load whole or no copy was taken");
+            break;
+        }
+        doc.reset();
+        state.ResumeTiming();
+    }
+    g_hardLinkAllowed = nullptr;
+    state.SetLabel(links ? "hard links" : "copies");
+}
+BENCHMARK(BM_FirstStartTakesCopyOneOfEveryTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAllTables(benchmark::State& state)
 {

@@ -109,6 +109,16 @@ bool CColumnSet::HasValidWidths() const
     return true;
 }
 
+bool CColumnSet::HasStorableWidths() const
+{
+    if (m_count < 0 || m_count >= kArraySize)
+        return false;
+    for (int i = 0; i < m_count; ++i)
+        if (m_widths[i] < kMinWidth || m_widths[i] > kMaxStoredWidth)
+            return false;
+    return true;
+}
+
 bool CColumnSet::HasOnlyIngredientColumns() const
 {
     if (m_count < 0 || m_count > kMaxColumns)

@@ -15,6 +15,10 @@ public:
     static constexpr int kMaxColumns = 63;
     static constexpr int kMinWidth = 1;
     static constexpr int kMaxWidth = 2048;
+    // The widest column a stored set may hold (a thousand character cells): wider than any
+    // list the user can drag out, far below what could make a table cell allocate without
+    // bound.
+    static constexpr int kMaxStoredWidth = 100000;
 
     CColumnSet();
 
@@ -35,6 +39,9 @@ public:
     void ToggleSortDirection();
 
     bool HasValidWidths() const;
+    // Whether every width lies in [kMinWidth, kMaxStoredWidth]: what a set read from a file
+    // must hold to be taken.
+    bool HasStorableWidths() const;
     bool HasOnlyIngredientColumns() const;
 
     // Column access; an index out of range reads 0.

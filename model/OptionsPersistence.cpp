@@ -100,10 +100,11 @@ void LoadOptionFiles()
             // many columns or a sort column outside them, leaves the present one in place).
             CColumnSet notes;
             notes.Serialize(*ar);
-            if (notes.IsValid())
+            if (notes.IsValid() && notes.HasStorableWidths())
                 GetNoteColumns() = notes;
             CColumnSet ingredients;
             ingredients.Serialize(*ar);
+            // Its widths are checked with the rest of its layout just below.
             if (ingredients.IsValid())
                 GetIngredientListColumns() = ingredients;
         } catch (const CArchiveException&) {
@@ -246,8 +247,10 @@ void COptions::Serialize(CArchive& ar)
                 sets[slot].Serialize(ar);
             }
         }
+        // Widths out of range (negative, or wide enough to make a text table allocate without
+        // bound) are damage too.
         for (int i = 0; i < CS_COUNT; ++i)
-            if (sets[i].IsValid())
+            if (sets[i].IsValid() && sets[i].HasStorableWidths())
                 m_columnSets[i] = sets[i];
         if (m_defaultRecipe) {
             // Callers may hold the template recipe, so it is kept and loaded again from the

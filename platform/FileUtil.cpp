@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 std::function<bool(const char* step)> g_atomicWriteFault;
+std::function<bool()> g_hardLinkAllowed;
 
 namespace {
 bool StepOk(const char* step)
@@ -45,8 +46,9 @@ bool ReadBounded(const std::string& path, size_t maxBytes, Container& out)
     return ok;
 }
 
-bool WriteAtomic(const std::string& path, const void* data, size_t n)
+bool WriteTemp(const std::string& path, const void* data, size_t n, std::string& tempPath)
 {
+    tempPath.clear();
     std::string tmpl = path + ".tmpXXXXXX";
     if (!StepOk("open"))
         return false;
@@ -79,11 +81,18 @@ bool WriteAtomic(const std::string& path, const void* data, size_t n)
         umask(mask);
         chmod(tmpl.c_str(), 0666 & ~mask);
     }
-    if (ok && (!StepOk("rename") || std::rename(tmpl.c_str(), path.c_str()) != 0))
-        ok = false;
-    if (!ok)
+    if (!ok) {
         std::remove(tmpl.c_str());
-    return ok;
+        return false;
+    }
+    tempPath = tmpl;
+    return true;
+}
+
+bool WriteAtomic(const std::string& path, const void* data, size_t n)
+{
+    std::string temp;
+    return WriteTemp(path, data, n, temp) && CommitTempFile(temp, path);
 }
 }  // namespace
 
@@ -105,6 +114,63 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
 bool WriteFileAtomic(const std::string& path, const std::string& bytes)
 {
     return WriteAtomic(path, bytes.data(), bytes.size());
+}
+
+bool WriteFileTemp(const std::string& path, const std::vector<uint8_t>& bytes, std::string& tempPath)
+{
+    return WriteTemp(path, bytes.data(), bytes.size(), tempPath);
+}
+
+bool CommitTempFile(const std::string& tempPath, const std::string& path)
+{
+    if (tempPath.empty())
+        return false;
+    if (!StepOk("rename") || std::rename(tempPath.c_str(), path.c_str()) != 0) {
+        std::remove(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+void DiscardTempFile(const std::string& tempPath)
+{
+    if (!tempPath.empty())
+        std::remove(tempPath.c_str());
+}
+
+bool LinkOrCopyFile(const std::string& from, const std::string& to, size_t maxBytes)
+{
+    struct stat fromStat {};
+    if (::stat(from.c_str(), &fromStat) != 0 || !S_ISREG(fromStat.st_mode))
+        return false;
+    // The link is made under a temporary name and renamed over `to`, so an existing `to` is
+    // replaced in one step and never lost to a failed link.
+    std::string temp = to + ".lnkXXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    std::remove(temp.c_str());  // only the unique name was wanted
+    const bool allowed = !g_hardLinkAllowed || g_hardLinkAllowed();
+    if (allowed && ::link(from.c_str(), temp.c_str()) == 0) {
+        if (std::rename(temp.c_str(), to.c_str()) == 0)
+            return true;
+        std::remove(temp.c_str());
+        return false;
+    }
+    // EXDEV, EPERM, ENOTSUP, EMLINK...: whatever the reason, a copy does the same job.
+    std::vector<uint8_t> bytes;
+    if (!ReadBounded(from, maxBytes, bytes))
+        return false;
+    std::string copy;
+    if (!WriteTemp(to, bytes.data(), bytes.size(), copy))
+        return false;
+    const struct timespec times[2] = {fromStat.st_atim, fromStat.st_mtim};
+    if (::utimensat(AT_FDCWD, copy.c_str(), times, 0) != 0 || std::rename(copy.c_str(), to.c_str()) != 0) {
+        std::remove(copy.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool FileExists(const std::string& path)

@@ -230,7 +230,7 @@ void CRecipe::Serialize(CArchive& ar)
         m_ingredients.m_ownsItems = 1;
         m_ingredients.Serialize(ar);
         m_style.Serialize(ar);
-        m_mash.Serialize(ar);
+        m_mash.SerializeWithoutTunRepair(ar);
 
         m_brewDate = SetToNoon(ar.ReadTime());  // -1 (unset) becomes today
 
@@ -252,6 +252,12 @@ void CRecipe::Serialize(CArchive& ar)
                 m_equipment->CopyFrom(defaults->m_equipment.get());
             m_equipment->m_calcBoilVolume = 0;
         }
+        // A profile with both tun values zero is from before the mash kept them, unless the
+        // equipment holds zeros too: the mash then got them from it (the copy in
+        // RepairAfterRead, at the last load) and its equipment-adjust flag is the user's.
+        if (m_mash.HasEarlierTunShape() &&
+            !(m_equipment->m_tunSpecificHeat == 0 && m_equipment->m_tunVolume == 0))
+            m_mash.RepairEarlierTun();
         RepairAfterRead(false);
     }
 

@@ -432,6 +432,20 @@ void CMashProfile::CopyFrom(const CDbItem* other)
 
 void CMashProfile::Serialize(CArchive& ar)
 {
+    SerializeWithoutTunRepair(ar);
+    if (ar.IsLoading() && HasEarlierTunShape())
+        RepairEarlierTun();
+}
+
+void CMashProfile::RepairEarlierTun()
+{
+    m_tunSpecificHeat = 0.12;
+    m_tunVolume = g_defaultTunVolumeHook ? g_defaultTunVolumeHook() : CEquipment().m_tunVolume;
+    m_adjustForEquipment = 0;
+}
+
+void CMashProfile::SerializeWithoutTunRepair(CArchive& ar)
+{
     if (ar.IsStoring()) {
         ar.WriteInt32(TYPE_MASH);
         ar.WriteInt32(GetVersion());
@@ -467,12 +481,7 @@ void CMashProfile::Serialize(CArchive& ar)
         m_steps->Add(step.release());
     }
 
-    // Profiles from before the mash kept its own tun values.
-    if (m_tunSpecificHeat == 0 && m_tunVolume == 0) {
-        m_tunSpecificHeat = 0.12;
-        m_tunVolume = g_defaultTunVolumeHook ? g_defaultTunVolumeHook() : CEquipment().m_tunVolume;
-        m_adjustForEquipment = 0;
-    }
+    // The other repairs of earlier records; the tun values are Serialize's (or the recipe's).
     if (m_tunTemp == 0)
         m_tunTemp = m_grainTemp;
     if (m_batchSpargePct <= 0)

@@ -93,6 +93,14 @@ public:
 
     // CDbItem
     void Serialize(CArchive& ar) override;
+    // Reading with the repair of profiles from before the mash kept its tun values left to the
+    // caller: a recipe's profile takes its tun values from the recipe's equipment, which may
+    // itself hold zeros, so only the recipe can tell an old record from a copy of those.
+    void SerializeWithoutTunRepair(CArchive& ar);
+    // The shape of a profile from before the mash kept its tun values (both zero), and its
+    // repair (the default tun values, the equipment-adjust flag cleared).
+    bool HasEarlierTunShape() const { return m_tunSpecificHeat == 0 && m_tunVolume == 0; }
+    void RepairEarlierTun();
     int ReadXmlChild(CXmlNode* node) override;
     int ReadXmlElement(CXmlNode* node) override;
     void SetFieldFromTag(const std::string& tag, const std::string& text, int flags) override;

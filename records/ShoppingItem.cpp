@@ -128,7 +128,7 @@ const block::Layout<CShoppingItem>& CShoppingItem::BlockLayout()
         // record that follows the block.
         .Custom(
             868, 4,
-            [](const CShoppingItem& t, uint8_t* p) { block::PutU32(p, t.m_linked ? 1u : 0u); },
+            [](const CShoppingItem& t, uint8_t* p) { block::PutU32(p, t.HasStorableLink() ? 1u : 0u); },
             [](CShoppingItem& t, const uint8_t* p) { t.m_linkSlot = int32_t(block::GetU32(p)); },
             "linked record slot")
         .Gap(872, 4)
@@ -146,9 +146,21 @@ bool CShoppingItem::IsLinkableType(int type)
     return type == TYPE_HOPS || type == TYPE_GRAIN || type == TYPE_MISC || type == TYPE_YEAST;
 }
 
-void CShoppingItem::SetLinkedItem(CDbItem* item)
+bool CShoppingItem::SetLinkedItem(CDbItem* item)
 {
+    // The file form holds only the ingredient kinds after an item; anything else would make
+    // the whole table unreadable at the next load.
+    if (item && !IsLinkableType(item->GetType())) {
+        delete item;
+        return false;
+    }
     m_linked.reset(item);
+    return true;
+}
+
+bool CShoppingItem::HasStorableLink() const
+{
+    return m_linked && IsLinkableType(m_linked->GetType());
 }
 
 std::string CShoppingItem::GetName() const
@@ -170,7 +182,7 @@ void CShoppingItem::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         SerializeBase(ar);
-        if (m_linked) {
+        if (HasStorableLink()) {
             ar.WriteInt32(m_linked->GetType());
             m_linked->Serialize(ar);
         }

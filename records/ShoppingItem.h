@@ -59,8 +59,12 @@ public:
 
     // The linked ingredient, owned by the item (null when none).
     CDbItem* GetLinkedItem() const { return m_linked.get(); }
-    // Takes ownership of item (null clears the link); the old link is deleted.
-    void SetLinkedItem(CDbItem* item);
+    // Takes ownership of item (null clears the link); the old link is deleted. A record of a
+    // kind that cannot be linked is refused: it is deleted, the link stays as it was, and the
+    // result is false.
+    bool SetLinkedItem(CDbItem* item);
+    // Whether the item has a link that its file form can hold (only those are stored).
+    bool HasStorableLink() const;
 
     std::string GetName() const;
     std::string GetNotes() const;

@@ -1,5 +1,6 @@
 #include "report/ReportWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "model/ColumnSet.h"
@@ -244,7 +245,12 @@ void CReportWriter::WriteTextTable(const char* title, const CFolder* folder, con
         total += columns->GetWidth(c) > 0 ? columns->GetWidth(c) : 0;
     if (total <= 0)
         return;
-    auto cellWidth = [&](int c) { return int(int64_t(columns->GetWidth(c)) * 80 / total + 1); };
+    // A negative width counts as 0 here as in the total, and the share is clamped before it is
+    // narrowed: a cell is never wider than the 81 characters a single column gets.
+    auto cellWidth = [&](int c) {
+        const int64_t width = std::max<int64_t>(columns->GetWidth(c), 0);
+        return int(std::min<int64_t>(width * 80 / total + 1, 81));
+    };
     for (int c = 0; c < columns->GetCount(); ++c)
         m_buffer += PadToWidth(LoadStringTitle(columns->GetFieldId(c)), cellWidth(c));
     m_buffer += "\r\n";

@@ -196,6 +196,17 @@ TEST(Clipboard, TruncatedDataPastesNothing)
     }
 }
 
+// Data whose item count was lowered leaves a record's bytes unread: nothing is pasted.
+TEST(Clipboard, DataWithBytesAfterItsFolderPastesNothing)
+{
+    ClipWorld w;
+    w.Data() = LoweredCountBytes(TYPE_HOPS);
+    ScriptedPrompts prompts;
+    w.doc.PasteFromClipboard(&w.doc.m_hopsTable);
+    EXPECT_TRUE(w.doc.m_hopsTable.IsEmpty());
+    EXPECT_TRUE(w.doc.m_undoList.IsEmpty());
+}
+
 TEST(Clipboard, CutDeletesOnlyWhenTheDataReachedTheClipboard)
 {
     ClipWorld w;

@@ -220,6 +220,18 @@ std::vector<uint8_t> TableFileBytes(int code, int contentType,
     return ar.TakeBuffer();
 }
 
+std::vector<uint8_t> LoweredCountBytes(int code)
+{
+    std::vector<uint8_t> two = TableFileBytes(code, TYPE_HOPS, {{TYPE_HOPS, "A"}, {TYPE_HOPS, "B"}});
+    const std::vector<uint8_t> one = TableFileBytes(code, TYPE_HOPS, {{TYPE_HOPS, "A"}});
+    // The two agree up to the count's low byte.
+    size_t at = 0;
+    while (at < one.size() && one[at] == two[at])
+        ++at;
+    two[at] = one[at];
+    return two;
+}
+
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

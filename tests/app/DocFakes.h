@@ -134,5 +134,8 @@ std::vector<std::string> NamesOf(const CFolder& folder);
 std::vector<uint8_t> TableFileBytes(int code, int contentType,
                                     const std::vector<std::pair<int, std::string>>& records,
                                     const std::string& folderName = "Stored");
+// The table-file bytes of two hops records ("A", "B") with the folder's item count lowered to
+// 1: the second record's bytes are left over after the folder, as in a damaged file.
+std::vector<uint8_t> LoweredCountBytes(int code);
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);

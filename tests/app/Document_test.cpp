@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/DocFakes.h"
 #include "app/Document.h"
@@ -170,6 +171,8 @@ TEST_F(DocumentTest, OpeningADocumentReadsItIntoTheScratchPadOrLeavesNothingHalf
          "Could not import document - Operation cancelled!", TYPE_RECIPE, {}, false},
         {"a truncated file", "short.mqx", truncated, false, "Could not import document - Operation cancelled!",
          TYPE_RECIPE, {}, false},
+        {"an item count lowered", "lowered.mqx", LoweredCountBytes(TYPE_HOPS), false,
+         "Could not import document - Operation cancelled!", TYPE_RECIPE, {}, false},
         {"a missing file", "none.mqx", {}, false, "Could not open the file", TYPE_YEAST, {"Keep"}, true},
     };
     m_doc.OnNewDocument();
@@ -280,6 +283,74 @@ TEST_F(DocumentTest, ABeerXmlFileIsImportedAfterTheTablesLoadAndIsNeverSavedOver
     ASSERT_TRUE(reread.OnOpenDocument(saved));
     EXPECT_EQ(NamesOf(reread.m_scratchPad), (std::vector<std::string>{"Imported"}));
     EXPECT_EQ(reread.m_scratchPad.m_contentType, TYPE_HOPS);
+}
+
+// The scratch pad's actions go whenever the pad is replaced, also when it is empty by then: an
+// undone paste of the old pad would otherwise put its records into the new one.
+TEST_F(DocumentTest, ReplacingAnEmptiedScratchPadRemovesItsActionsToo)
+{
+    m_doc.OnNewDocument();
+    m_dialogs.ExpectNewTableType(TYPE_SHOPPING);
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    ASSERT_EQ(m_doc.m_scratchPad.m_contentType, TYPE_SHOPPING);
+    CFolder pasted;
+    pasted.m_ownsItems = 1;
+    pasted.Add(MakeNamedRecord(TYPE_SHOPPING, "Pale"));
+    m_doc.DoDuplicateItems(&m_doc.m_scratchPad, &pasted);
+    CFolder selection;
+    selection.Add(m_doc.m_scratchPad.GetAt(0));
+    m_doc.DoDeleteItems(&m_doc.m_scratchPad, TYPE_SHOPPING, &selection, DELETE_CUT);
+    ASSERT_TRUE(m_doc.m_scratchPad.IsEmpty());
+    ASSERT_EQ(m_doc.m_undoList.GetCount(), 2);
+
+    m_dialogs.ExpectNewTableType(TYPE_GRAIN);
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    EXPECT_TRUE(m_doc.m_undoList.IsEmpty());
+    EXPECT_TRUE(m_doc.m_redoList.IsEmpty());
+    m_doc.OnEditUndo();
+    m_doc.OnEditUndo();
+    m_doc.OnEditRedo();
+    m_doc.OnEditRedo();
+    EXPECT_TRUE(m_doc.m_scratchPad.IsEmpty());
+    EXPECT_EQ(m_doc.m_scratchPad.m_contentType, TYPE_GRAIN);
+}
+
+// File > New and File > Open of the program's own format ask about a changed scratch pad
+// first, as Import does; Cancel keeps it, No replaces it.
+TEST_F(DocumentTest, NewAndOpenAskAboutAChangedScratchPadFirst)
+{
+    const std::string stored = m_data.File("stored.mqx");
+    WriteBytes(stored, TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Saaz"}}));
+    m_doc.OnNewDocument();
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+        int answer;
+        bool replaced;
+    };
+    const std::vector<Case> cases = {
+        {"open, cancel", [&] { return m_doc.OnFileOpen(stored); }, IDCANCEL, false},
+        {"new, cancel", [&] { return m_doc.OnFileNew(); }, IDCANCEL, false},
+        {"open, no", [&] { return m_doc.OnFileOpen(stored); }, IDNO, true},
+        {"new, no", [&] { return m_doc.OnFileNew(); }, IDNO, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.m_scratchPad.Add(MakeNamedRecord(m_doc.m_scratchPad.m_contentType, "Mine"));
+        const std::vector<std::string> before = NamesOf(m_doc.m_scratchPad);
+        m_prompts.Expect("Save changes to", c.answer);
+        if (c.replaced && std::string(c.name).rfind("new", 0) == 0)
+            m_dialogs.ExpectNewTableTypeCancel();
+        EXPECT_EQ(c.run(), c.replaced);
+        if (c.replaced) {
+            EXPECT_NE(NamesOf(m_doc.m_scratchPad), before);
+        } else {
+            EXPECT_EQ(NamesOf(m_doc.m_scratchPad), before);
+        }
+    }
+    // An unchanged scratch pad is replaced without a question.
+    EXPECT_TRUE(m_doc.OnFileOpen(stored));
+    EXPECT_EQ(NamesOf(m_doc.m_scratchPad), (std::vector<std::string>{"Saaz"}));
 }
 
 TEST_F(DocumentTest, ImportAsksAboutTheChangedScratchPadOnceAndCancelImportsNothing)

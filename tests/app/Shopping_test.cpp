@@ -236,6 +236,25 @@ TEST(ShoppingEntries, AddedToAndSubtractedFromAList)
     }
 }
 
+// A list given as its own entries: adding doubles every entry, subtracting empties the list.
+TEST(ShoppingEntries, AListAddedToOrSubtractedFromItself)
+{
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "subtract");
+        ShopWorld w;
+        CFolder& list = w.doc.m_shoppingList;
+        list.Add(ShopEntry("Malt", 2, SHOP_GRAIN));
+        list.Add(ShopEntry("Malt", 1, SHOP_GRAIN));
+        list.Add(ShopEntry("Other", 3, SHOP_GRAIN));
+        w.doc.AddShoppingItems(&list, &list, add);
+        std::vector<double> amounts;
+        for (CDbItem* e : list.Items())
+            amounts.push_back(static_cast<CShoppingItem*>(e)->m_amount);
+        // Entries of one name add into the first of them.
+        EXPECT_EQ(amounts, add ? (std::vector<double>{5, 1, 6}) : std::vector<double>{});
+    }
+}
+
 TEST(ShoppingEntries, StockRefreshedFromTheTables)
 {
     ShopOptionsScope units;

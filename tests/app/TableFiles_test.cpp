@@ -2,6 +2,7 @@
 // keep the modified flag on failure, and Recover Table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -41,7 +42,11 @@ const std::vector<uint8_t> kGarbage = Text("this is not a table file");
 class TableFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { GetOptions().m_setupDone = 0; }
-    void TearDown() override { g_atomicWriteFault = nullptr; }
+    void TearDown() override
+    {
+        g_atomicWriteFault = nullptr;
+        g_hardLinkAllowed = nullptr;
+    }
 
     ScopedDataFolder m_data;
     ScriptedPrompts m_prompts;
@@ -113,26 +118,40 @@ struct LoadCase {
     std::vector<std::string> expectedHops;
     bool expectModified;
     bool expectSetAside;
+    const char* expectNote;  // null: nothing to tell
 };
 
-TEST_F(TableFilesTest, OneTableLoadsFromItsFileOrSilentlyFromTheNewestCopyThatReads)
+// A file that cannot be read is kept aside (its records may be in no copy), whether or not a
+// copy stands in; the note says which copy the table came from.
+TEST_F(TableFilesTest, OneTableLoadsFromItsFileOrFromTheNewestCopyThatReadsAndKeepsABadFileAside)
 {
     const auto hops = [](const std::string& name) {
         return TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, name}});
     };
     std::vector<uint8_t> truncated = hops("Main");
     truncated.resize(truncated.size() - 9);
+    // A folder version the program does not know yet.
+    std::vector<uint8_t> newer = hops("Main");
+    newer[8] = 2;
+    const char* fromCopy1 = "The Hops table was restored from Hops_1.bak. The unreadable file was kept as Hops.unreadable.";
+    const char* fromCopy2 = "The Hops table was restored from Hops_2.bak. The unreadable file was kept as Hops.unreadable.";
     const std::vector<LoadCase> cases = {
-        {"good file", hops("Main"), hops("Copy1"), {}, {"Main"}, false, false},
-        {"missing file, copy 1", {}, hops("Copy1"), hops("Copy2"), {"Copy1"}, true, false},
-        {"corrupt file and copy 1, copy 2 reads", kGarbage, kGarbage, hops("Copy2"), {"Copy2"}, true, false},
-        {"truncated file", truncated, {}, hops("Copy2"), {"Copy2"}, true, false},
+        {"good file", hops("Main"), hops("Copy1"), {}, {"Main"}, false, false, nullptr},
+        {"missing file, copy 1", {}, hops("Copy1"), hops("Copy2"), {"Copy1"}, true, false,
+         "The Hops table was restored from Hops_1.bak."},
+        {"corrupt file and copy 1, copy 2 reads", kGarbage, kGarbage, hops("Copy2"), {"Copy2"}, true, true, fromCopy2},
+        {"truncated file", truncated, {}, hops("Copy2"), {"Copy2"}, true, true, fromCopy2},
+        {"item count lowered", LoweredCountBytes(TYPE_HOPS), hops("Copy1"), {}, {"Copy1"}, true, true, fromCopy1},
+        {"newer format", newer, hops("Copy1"), {}, {"Copy1"}, true, true, fromCopy1},
         {"the settings code is no folder", TableFileBytes(TYPE_OPTIONS, TYPE_HOPS, {{TYPE_HOPS, "X"}}), hops("Copy1"),
-         {}, {"Copy1"}, true, false},
-        {"corrupt file, no copy reads", kGarbage, kGarbage, {}, {}, true, true},
+         {}, {"Copy1"}, true, true, fromCopy1},
+        {"corrupt file, no copy reads", kGarbage, kGarbage, {}, {}, true, true,
+         "The Hops table could not be restored from a copy and starts empty. The unreadable file was kept as "
+         "Hops.unreadable."},
         {"records of another kind are dropped",
          TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Cascade"}, {TYPE_GRAIN, "Pale"}, {TYPE_HOPS, "Saaz"}}), {}, {},
-         {"Cascade", "Saaz"}, false, false},
+         {"Cascade", "Saaz"}, false, false, nullptr},
+        {"first run", {}, {}, {}, {}, true, false, nullptr},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +165,12 @@ TEST_F(TableFilesTest, OneTableLoadsFromItsFileOrSilentlyFromTheNewestCopyThatRe
             WriteBytes(data.File("Hops_2.bak"), c.copy2);
 
         CMaltquillDoc doc;
-        doc.LoadTable(TYPE_HOPS);
+        ScriptedPrompts prompts;
+        if (c.name == std::string("newer format"))
+            prompts.Expect("Newer file format");
+        if (c.expectNote)
+            prompts.Expect(std::string("Some table files could not be read:\n\n") + c.expectNote);
+        doc.LoadAllTables();
         EXPECT_EQ(NamesOf(doc.m_hopsTable), c.expectedHops);
         EXPECT_EQ(doc.m_hopsTable.IsModified(), c.expectModified);
         EXPECT_EQ(doc.m_hopsTable.m_contentType, TYPE_HOPS);
@@ -160,6 +184,27 @@ TEST_F(TableFilesTest, OneTableLoadsFromItsFileOrSilentlyFromTheNewestCopyThatRe
             EXPECT_EQ(ReadBytes(data.File("Hops.unreadable")), c.main);
         }
     }
+}
+
+// A table restored from a copy is written again at the next save, with the copy's records; a
+// second unreadable file of the same table is kept beside the first.
+TEST_F(TableFilesTest, ARestoredTableIsWrittenAgainAtTheNextSave)
+{
+    const std::string path = GetTablePath(TYPE_HOPS);
+    WriteBytes(m_data.File("Hops.unreadable"), Text("an earlier one"));
+    WriteBytes(path, kGarbage);
+    WriteBytes(m_data.File("Hops_1.bak"), TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Saaz"}}));
+    CMaltquillDoc doc;
+    m_prompts.Expect("The Hops table was restored from Hops_1.bak. The unreadable file was kept as Hops.unreadable.2.");
+    doc.OnNewDocument();
+    EXPECT_EQ(ReadBytes(m_data.File("Hops.unreadable.2")), kGarbage);
+    EXPECT_EQ(ReadBytes(m_data.File("Hops.unreadable")), Text("an earlier one"));
+    ASSERT_EQ(doc.GetRecoveryNotes().size(), 1u);
+    doc.SaveAllTables();
+    EXPECT_FALSE(doc.m_hopsTable.IsModified());
+    CMaltquillDoc reread;
+    reread.LoadTable(TYPE_HOPS);
+    EXPECT_EQ(NamesOf(reread.m_hopsTable), (std::vector<std::string>{"Saaz"}));
 }
 
 TEST_F(TableFilesTest, AFolderInTheRecycleBinKeepsOnlyTheRecipesItCanHold)
@@ -222,9 +267,11 @@ TEST_F(TableFilesTest, TheStoredCodeDecidesTheTable)
 TEST_F(TableFilesTest, CopiesRotateOnlyWhenTheFileIsMoreThanTwelveHoursNewerThanCopyOne)
 {
     const time_t base = 1600000000;
+    for (const bool linksAllowed : {true, false})
     for (long age : {kBackupAgeSeconds, kBackupAgeSeconds + 1}) {
-        SCOPED_TRACE(age);
+        SCOPED_TRACE(std::to_string(age) + (linksAllowed ? " hard link" : " copy"));
         ScopedDataFolder data;
+        g_hardLinkAllowed = [linksAllowed] { return linksAllowed; };
         const std::vector<uint8_t> table = TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Cascade"}});
         const std::string path = GetTablePath(TYPE_HOPS);
         WriteBytes(path, table);
@@ -256,16 +303,38 @@ TEST_F(TableFilesTest, CopiesRotateOnlyWhenTheFileIsMoreThanTwelveHoursNewerThan
     }
 }
 
+// Copy 1 is a hard link to the file just read, or a real copy with the file's time where the
+// file system refuses links; either way a later save (a new file renamed over the old one)
+// leaves the copy as it was.
 TEST_F(TableFilesTest, TheFirstGoodReadTakesCopyOneWithTheFilesTime)
 {
-    const std::string path = GetTablePath(TYPE_HOPS);
-    WriteBytes(path, TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Cascade"}}));
-    SetMtime(path, 1500000000);
-    CMaltquillDoc doc;
-    doc.LoadTable(TYPE_HOPS);
-    EXPECT_EQ(ReadBytes(m_data.File("Hops_1.bak")), ReadBytes(path));
-    EXPECT_EQ(Mtime(m_data.File("Hops_1.bak")), 1500000000);
-    EXPECT_FALSE(FileExists(m_data.File("Hops_2.bak")));
+    for (const bool linksAllowed : {true, false}) {
+        SCOPED_TRACE(linksAllowed ? "hard link" : "copy");
+        ScopedDataFolder data;
+        g_hardLinkAllowed = [linksAllowed] { return linksAllowed; };
+        const std::string path = GetTablePath(TYPE_HOPS);
+        const std::vector<uint8_t> stored = TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Cascade"}});
+        WriteBytes(path, stored);
+        SetMtime(path, 1500000000);
+        CMaltquillDoc doc;
+        doc.OnNewDocument();
+        g_hardLinkAllowed = nullptr;
+        const std::string copy1 = data.File("Hops_1.bak");
+        EXPECT_EQ(ReadBytes(copy1), stored);
+        EXPECT_EQ(Mtime(copy1), 1500000000);
+        EXPECT_FALSE(FileExists(data.File("Hops_2.bak")));
+        struct stat file {}, copy {};
+        ASSERT_EQ(::stat(path.c_str(), &file), 0);
+        ASSERT_EQ(::stat(copy1.c_str(), &copy), 0);
+        EXPECT_EQ(file.st_ino == copy.st_ino, linksAllowed);
+        EXPECT_EQ(copy.st_nlink, linksAllowed ? 2u : 1u);
+
+        doc.m_hopsTable.Add(MakeNamedRecord(TYPE_HOPS, "Saaz"));
+        doc.SaveAllTables();
+        EXPECT_NE(ReadBytes(path), stored);
+        EXPECT_EQ(ReadBytes(copy1), stored);
+        EXPECT_EQ(Mtime(copy1), 1500000000);
+    }
 }
 
 // ---- saving ------------------------------------------------------------------------------
@@ -312,6 +381,102 @@ TEST_F(TableFilesTest, AFailedWriteAtAnyStepLeavesTheOldFileAndTheModifiedFlag)
         CMaltquillDoc reread;
         reread.LoadTable(TYPE_HOPS);
         EXPECT_EQ(NamesOf(reread.m_hopsTable), (std::vector<std::string>{"Cascade", "Saaz"}));
+    }
+}
+
+// A record deleted from the hops table moves into the recycle bin: the save of both tables
+// renames nothing until both files are written, and renames the bin (which gained it) first.
+// Whichever step fails, or whichever step the program dies at, the next start finds the
+// record in at least one file, and the files it finds read.
+TEST_F(TableFilesTest, AMoveBetweenTwoTablesSurvivesAFailureOrACrashAtEveryStep)
+{
+    struct Crash {};
+    for (const bool crash : {false, true}) {
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE(std::string(crash ? "crash" : "failure") + " at step " + std::to_string(failAt));
+            ScopedDataFolder data;
+            int steps = 0;
+            {
+                // The two tables as loaded (nothing else to write), without the whole first start.
+                WriteBytes(GetTablePath(TYPE_HOPS),
+                           TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "Cascade"}, {TYPE_HOPS, "Saaz"}}));
+                WriteBytes(GetTablePath(TYPE_RECYCLE), TableFileBytes(TYPE_RECYCLE, TYPE_RECYCLE, {}));
+                CMaltquillDoc doc;
+                doc.LoadTable(TYPE_HOPS);
+                doc.LoadTable(TYPE_RECYCLE);
+                doc.m_bTablesLoaded = 1;
+                CFolder selection;
+                selection.Add(doc.m_hopsTable.GetAt(1));
+                doc.DoDeleteItems(&doc.m_hopsTable, TYPE_HOPS, &selection, DELETE_NORMAL);
+                ASSERT_EQ(NamesOf(doc.m_recycleBin), (std::vector<std::string>{"Saaz"}));
+                // Only the two tables and the settings are written.
+                g_atomicWriteFault = [&](const char*) {
+                    if (++steps != failAt)
+                        return true;
+                    if (crash)
+                        throw Crash{};
+                    return false;
+                };
+                try {
+                    doc.SaveAllTables();
+                } catch (const Crash&) {
+                }
+                g_atomicWriteFault = nullptr;
+                if (steps < failAt)
+                    break;  // every step has had its turn
+                // The document dies with the failed save: nothing more is written.
+                doc.m_bTablesLoaded = 0;
+            }
+            CMaltquillDoc next;
+            next.LoadTable(TYPE_HOPS);
+            next.LoadTable(TYPE_RECYCLE);
+            EXPECT_FALSE(next.m_hopsTable.IsModified()) << "the hops file did not read";
+            EXPECT_FALSE(next.m_recycleBin.IsModified()) << "the recycle bin file did not read";
+            const std::vector<std::string> hops = NamesOf(next.m_hopsTable);
+            const std::vector<std::string> bin = NamesOf(next.m_recycleBin);
+            EXPECT_EQ(std::count(hops.begin(), hops.end(), "Cascade"), 1);
+            EXPECT_GE(std::count(hops.begin(), hops.end(), "Saaz") + std::count(bin.begin(), bin.end(), "Saaz"), 1);
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+// Closing while a table cannot be written asks: Retry saves again, Abort keeps the program
+// open, Ignore is the one way to quit without the changes.
+TEST_F(TableFilesTest, ClosingWhileATableCannotBeWrittenAsksUntilTheUserDecides)
+{
+    // The settings are written at every save, so they fail beside the hops.
+    const char* question = "Could not save the table files of: Hops, Options.";
+    struct Case {
+        const char* name;
+        std::vector<int> answers;  // to the question, in turn
+        bool freedAfterFirstQuestion;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"abort keeps the program open", {IDABORT}, false, false},
+        {"retry after the disk was freed", {IDRETRY}, true, true},
+        {"retry while it still fails, then ignore", {IDRETRY, IDIGNORE}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedDataFolder data;
+        CMaltquillDoc doc;
+        doc.OnNewDocument();
+        doc.SaveAllTables();
+        doc.m_hopsTable.Add(MakeNamedRecord(TYPE_HOPS, "Cascade"));
+        ScriptedPrompts prompts;
+        for (int answer : c.answers)
+            prompts.Expect(question, answer);
+        g_atomicWriteFault = [&](const char*) { return c.freedAfterFirstQuestion && !prompts.m_shown.empty(); };
+        EXPECT_EQ(doc.CanCloseFrame(), c.closes);
+        EXPECT_EQ(prompts.m_shown.size(), c.answers.size());
+        EXPECT_EQ(doc.m_hopsTable.IsModified(), !c.freedAfterFirstQuestion);
+        // Once the user has decided, closing tells nothing more.
+        if (c.closes)
+            doc.OnCloseDocument();
+        g_atomicWriteFault = nullptr;
     }
 }
 

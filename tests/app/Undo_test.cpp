@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "app/UndoAction.h"
 #include "model/Options.h"
 #include "model/Units.h"
+#include "platform/Archive.h"
+#include "platform/Prompts.h"
 #include "platform/Text1252.h"
 #include "recipe/Recipe.h"
 #include "records/Grain.h"
@@ -330,6 +334,30 @@ std::vector<KindCase> Cases()
             EXPECT_TRUE(w.folders["g"]->IsEmpty());
         },
         [](World& w) { EXPECT_EQ(Names(w.doc.m_recipeTable), (Names_t{"F"})); },
+        {"recipe"}});
+
+    cases.push_back({"move a recipe folder into another recipe folder",
+        [](World& w) {
+            w.folders["f"] = NewRecipeFolder("F", &w.doc.m_recipeTable);
+            w.folders["g"] = NewRecipeFolder("G", &w.doc.m_recipeTable);
+            w.folders["f"]->Add(NewRecipe("Ale"));
+        },
+        [](World& w) {
+            auto list = Sel({w.folders["f"]});
+            w.doc.DoMoveOrCopyItems(&w.doc.m_recipeTable, w.folders["g"], TYPE_RECIPE, list.get(), false);
+            EXPECT_EQ(w.LastUndo()->m_items.GetCount(), 1);
+        },
+        [](World& w) {
+            EXPECT_EQ(Names(w.doc.m_recipeTable), (Names_t{"G"}));
+            EXPECT_EQ(Names(*w.folders["g"]), (Names_t{"F"}));
+            EXPECT_EQ(w.folders["f"]->m_parent, w.folders["g"]);
+            EXPECT_EQ(Names(*w.folders["f"]), (Names_t{"Ale"}));
+        },
+        [](World& w) {
+            EXPECT_EQ(Names(w.doc.m_recipeTable), (Names_t{"G", "F"}));
+            EXPECT_TRUE(w.folders["g"]->IsEmpty());
+            EXPECT_EQ(w.folders["f"]->m_parent, &w.doc.m_recipeTable);
+        },
         {"recipe"}});
 
     cases.push_back({"copy (a drag) of a folder into its own sub-folder is refused",
@@ -836,6 +864,64 @@ TEST(UndoInventory, GivesBackWhatWasTakenToTheRecordItCameFrom)
     EXPECT_DOUBLE_EQ(b->m_amount + b2->m_amount, 20);
 }
 
+// Undoing Add to Inventory takes back from the record that received the amount, not from a
+// new best match; repeated redo and undo never drift. Taking back more than is left by then
+// reports the shortfall.
+TEST(UndoInventory, UndoingAnAddTakesBackFromTheRecordThatGotIt)
+{
+    OptionsScope keep;
+    GetOptions().m_grainUnit = UNIT_OZ;
+    World w;
+    CGrain* a = NewGrain("Pale", 0);
+    CGrain* b = NewGrain("Pale", 0);
+    w.doc.m_grainTable.Add(a);
+    w.doc.m_grainTable.Add(b);
+    w.doc.m_shoppingList.Add(NewEntry("Pale", 2, SHOP_GRAIN, NewGrain("Pale")));
+    w.doc.DoAddListToInventory(nullptr, true);
+    ASSERT_DOUBLE_EQ(a->m_amount + b->m_amount, 2);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        w.doc.OnEditUndo();  // no message: exactly what was added goes
+        EXPECT_DOUBLE_EQ(a->m_amount, 0);
+        EXPECT_DOUBLE_EQ(b->m_amount, 0);
+        w.doc.OnEditRedo();
+        EXPECT_DOUBLE_EQ(a->m_amount + b->m_amount, 2);
+    }
+    CGrain* got = a->m_amount > 0 ? a : b;
+    got->m_amount = 0.5;  // used in between
+    {
+        ScriptedPrompts prompts;
+        prompts.Expect("Error updating inventory:\r\nNot enough 'Pale' grain in inventory\r\n");
+        w.doc.OnEditUndo();
+    }
+    EXPECT_DOUBLE_EQ(a->m_amount + b->m_amount, 0);
+}
+
+// A name is a fixed array: the bytes after its end are stored like every other byte, and a
+// rename and its undo leave them as they were, whether the new name is longer or shorter.
+TEST(UndoRename, UndoGivesBackTheWholeNameArray)
+{
+    for (const char* newName : {"A much longer name than before", "C"}) {
+        SCOPED_TRACE(newName);
+        World w;
+        CHops* h = NewHops("Cascade");
+        std::memcpy(h->m_name + 8, "left by an old version", 22);
+        w.doc.m_hopsTable.Add(h);
+        std::vector<uint8_t> before = h->GetBlockBytes();
+        w.doc.DoRenameItem(&w.doc.m_hopsTable, TYPE_HOPS, h, newName);
+        EXPECT_EQ(h->GetFieldText(FIELD_NAME, 0), newName);
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            w.doc.OnEditUndo();
+            std::vector<uint8_t> after = h->GetBlockBytes();
+            for (std::vector<uint8_t>* b : {&before, &after})  // the times are not the point here
+                std::fill(b->begin() + 4, b->begin() + 8, uint8_t(0));
+            EXPECT_EQ(after, before) << "cycle " << cycle;
+            w.doc.OnEditRedo();
+            EXPECT_EQ(h->GetFieldText(FIELD_NAME, 0), newName);
+        }
+    }
+}
+
 // Undoing Set Price gives back the old price itself, not the old price rounded to the currency
 // decimals the lists show.
 TEST(UndoSetPrice, RestoresTheOldPriceExactly)
@@ -1088,34 +1174,212 @@ TEST(UndoPurge, EntrySubtractedOffTheShoppingListTakesItsActionsAlong)
     CheckOwnership(w.doc);
 }
 
-// Random sequences of actions, undos and redos on a small fixture: after every step each record
-// is owned exactly once and every action points only at live records.
-TEST(UndoRandom, SequencesKeepEveryRecordOwnedOnce)
+// A repeated paste that finds its table changed drops what no longer fits, and every action
+// that still names a dropped record goes with it.
+TEST(UndoPurge, RepeatedPasteDroppingRecordsTakesTheirActionsAlong)
 {
     OptionsScope keep;
+    World w;
+    w.doc.m_scratchPad.m_contentType = TYPE_SHOPPING;
+    auto pasted = Sel({NewEntry("Pale", 2, SHOP_GRAIN)}, true);
+    w.doc.DoDuplicateItems(&w.doc.m_scratchPad, pasted.get());
+    auto entry = Sel({w.doc.m_scratchPad.GetAt(0)});
+    w.doc.DoSetPrice(&w.doc.m_scratchPad, TYPE_SHOPPING, entry.get(), "3");
+    w.doc.OnEditUndo();
+    w.doc.OnEditUndo();
+    ASSERT_EQ(w.doc.m_redoList.GetCount(), 2);
+    w.doc.m_scratchPad.m_contentType = TYPE_GRAIN;  // the pad now holds another kind
+    w.doc.OnEditRedo();
+    EXPECT_TRUE(w.doc.m_scratchPad.IsEmpty());
+    EXPECT_TRUE(w.doc.m_redoList.IsEmpty());
+    w.doc.OnEditRedo();
+    CheckOwnership(w.doc);
+}
+
+// ---- random sequences ----------------------------------------------------------------------
+
+// A table in a form that compares by content: each record's stored bytes with its
+// Last Modified time masked, folders by name and kind with their records sorted, so that
+// records that came back to another place in their folder still compare equal.
+std::string Canonical(const CDbItem* item)
+{
+    if (const auto* f = dynamic_cast<const CFolder*>(item)) {
+        std::vector<std::string> children;
+        for (const CDbItem* child : f->Items())
+            children.push_back(Canonical(child));
+        std::sort(children.begin(), children.end());
+        std::string out = "folder " + f->GetName() + " " + std::to_string(f->m_contentType) + " {";
+        for (const std::string& c : children)
+            out += c + ",";
+        return out + "}";
+    }
+    std::unique_ptr<CDbItem> copy(item->Clone());
+    copy->m_lastModified = 1;
+    CArchive ar = CArchive::ForStoring();
+    copy->Serialize(ar);
+    const std::vector<uint8_t> bytes = ar.TakeBuffer();
+    return std::to_string(item->GetType()) + ":" + std::string(bytes.begin(), bytes.end());
+}
+
+// Whether the folder tree holds the record, comparing addresses only.
+bool TreeHolds(const CFolder& root, const void* record)
+{
+    for (const CDbItem* item : root.Items()) {
+        if (item == record)
+            return true;
+        if (const auto* f = dynamic_cast<const CFolder*>(item))
+            if (TreeHolds(*f, record))
+                return true;
+    }
+    return false;
+}
+
+// Answers every dialog from the test's random choices.
+struct RandomDialogs : IDocDialogs {
+    bool ChooseNewTableType(int& type) override
+    {
+        type = newType;
+        return true;
+    }
+    bool ChooseRecoverTable(int& type, int& copy) override
+    {
+        type = recoverType;
+        copy = 1;
+        return true;
+    }
+    int newType = TYPE_RECIPE;
+    int recoverType = TYPE_HOPS;
+};
+
+// Answers every message with No (Recover Table's offer to save the table first) or OK.
+struct QuietPrompts : Prompts {
+    QuietPrompts() : previous(SetPrompts(this)) {}
+    ~QuietPrompts() override { SetPrompts(previous); }
+    int Message(const std::string&, const std::string&, unsigned style) override
+    {
+        return (style & MB_TYPEMASK) == MB_YESNOCANCEL ? IDNO : IDOK;
+    }
+    bool ChooseFile(const FileChoice&, std::string&) override { return false; }
+    Prompts* previous;
+};
+
+// Random sequences over every kind of action, Undo and Redo, a new and an opened scratch pad,
+// Recover Table and the purges, on a small fixture: after every step each record is owned
+// exactly once, every folder's parent link is right and every action points only at live
+// records. Undoing everything then gives back every table as it was at the start, except the
+// tables of actions that a purge or a replaced scratch pad took away (those cannot come back);
+// repeating everything again keeps the ownership whole.
+TEST(UndoRandom, SequencesOfEveryKindUndoToTheStartAndKeepEveryRecordOwnedOnce)
+{
+    OptionsScope keep;
+    GetOptions().m_hopUnit = UNIT_OZ;
+    GetOptions().m_grainUnit = UNIT_OZ;
+    QuietPrompts quiet;
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        ScopedDataFolder data;
         World w;
-        for (const char* n : {"H1", "H2", "H3"})
-            w.doc.m_hopsTable.Add(NewHops(n, 4));
+        RandomDialogs dialogs;
+        FakeClipboard clipboard;
+        w.doc.SetDialogs(&dialogs);
+        w.doc.SetClipboard(&clipboard);
+        GetOptions().m_setupDone = 1;
+        w.doc.OnNewDocument();  // loads the (empty) tables
+
+        for (const char* n : {"H1", "H2", "H3"}) {
+            CHops* h = NewHops(n, 4);
+            h->m_unitPrice = 2.5;
+            w.doc.m_hopsTable.Add(h);
+        }
         for (const char* n : {"G1", "G2"})
             w.doc.m_grainTable.Add(NewGrain(n, 32));
         CFolder* folder = NewRecipeFolder("F", &w.doc.m_recipeTable);
-        w.doc.m_recipeTable.Add(NewRecipe("R1"));
+        CRecipe* r1 = NewRecipe("R1");
+        CHops* inRecipe = NewHops("H1", 0);
+        inRecipe->m_amount = 1;
+        r1->m_ingredients.Add(inRecipe);
+        r1->m_ingredients.Add(NewGrain("G1", 8));
+        w.doc.m_recipeTable.Add(r1);
         folder->Add(NewRecipe("R2"));
+        w.doc.m_shoppingList.Add(NewEntry("G1", 2, SHOP_GRAIN, NewGrain("G1")));
+        w.doc.m_shoppingList.Add(NewEntry("H2", 1.5, SHOP_HOPS, NewHops("H2")));
+        // The copies Recover Table restores are the start's tables.
+        w.doc.SaveAllTables();
+        for (const char* name : {"Hops", "Grain"})
+            WriteBytes(data.File(std::string(name) + "_1.bak"), ReadBytes(data.File(std::string(name) + ".mqx")));
+        // A document to open: two hops records.
+        const std::string padFile = data.File("pad.mqx");
+        WriteBytes(padFile, TableFileBytes(TYPE_HOPS, TYPE_HOPS, {{TYPE_HOPS, "P1"}, {TYPE_HOPS, "P2"}}));
+        w.doc.m_undoList.RemoveAll();
+        w.doc.m_redoList.RemoveAll();
+
+        CFolder* compared[] = {&w.doc.m_hopsTable,    &w.doc.m_grainTable,  &w.doc.m_yeastTable, &w.doc.m_miscTable,
+                               &w.doc.m_recipeTable,  &w.doc.m_recycleBin,  &w.doc.m_shoppingList,
+                               &w.doc.m_styleTable,   &w.doc.m_waterTable,  &w.doc.m_notesTable, &w.doc.m_mashTable,
+                               &w.doc.m_equipmentTable};
+        std::map<CFolder*, std::string> start;
+        for (CFolder* t : compared)
+            start[t] = Canonical(t);
+
+        // Actions are told apart by a serial number kept in their (otherwise unused) time, so
+        // that one freed and another made at the same address are not taken for each other.
+        int serial = 0;
+        std::map<int, CUndoAction*> seen;
+        std::set<CFolder*> tainted;
+        auto stampAndWatch = [&](const std::map<int, std::vector<CFolder*>>& undoneBefore) {
+            for (CFolder* list : {&w.doc.m_undoList, &w.doc.m_redoList})
+                for (CDbItem* item : list->Items())
+                    if (item->m_lastModified > 0)
+                        item->m_lastModified = -(++serial);
+            // A done action that is in neither list now was taken away: its tables may keep
+            // what it did.
+            std::set<int> alive;
+            for (CFolder* list : {&w.doc.m_undoList, &w.doc.m_redoList})
+                for (CDbItem* item : list->Items())
+                    alive.insert(item->m_lastModified);
+            for (const auto& [id, roots] : undoneBefore)
+                if (!alive.count(id))
+                    tainted.insert(roots.begin(), roots.end());
+        };
+        auto doneActions = [&] {
+            std::map<int, std::vector<CFolder*>> done;
+            for (CDbItem* item : w.doc.m_undoList.Items()) {
+                auto* a = static_cast<CUndoAction*>(item);
+                std::vector<CFolder*> roots{a->m_pSourceRoot, a->m_pDestRoot};
+                if (a->m_nKind == UNDO_DELETE)
+                    roots.push_back(&w.doc.m_recycleBin);
+                if (a->m_nKind == UNDO_INVENTORY || a->m_nKind == UNDO_RECIPE_INVENTORY)
+                    for (CFolder* t : {&w.doc.m_hopsTable, &w.doc.m_grainTable, &w.doc.m_yeastTable, &w.doc.m_miscTable})
+                        roots.push_back(t);
+                done[int(a->m_lastModified)] = roots;
+            }
+            return done;
+        };
 
         auto randomOf = [&](CFolder& table) -> CDbItem* {
             return table.IsEmpty() ? nullptr : table.GetAt(pick(table.GetCount()));
         };
-        for (int step = 0; step < 250; ++step) {
+        for (int step = 0; step < 160; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
             CFolder* tables[] = {&w.doc.m_hopsTable, &w.doc.m_grainTable, &w.doc.m_recipeTable, folder,
-                                 &w.doc.m_recycleBin, &w.doc.m_shoppingList};
-            CFolder* table = tables[pick(6)];
+                                 &w.doc.m_recycleBin, &w.doc.m_shoppingList, &w.doc.m_scratchPad};
+            CFolder* table = tables[pick(7)];
+            // The folder may be in no table now (cut, or gone for good with a purged action):
+            // it is then found by its address only, never followed.
+            if (table == folder && !TreeHolds(w.doc.m_recipeTable, folder) && !TreeHolds(w.doc.m_recycleBin, folder))
+                table = &w.doc.m_recipeTable;
             CDbItem* item = randomOf(*table);
             const int type = table == folder ? TYPE_RECIPE : table->m_contentType;
-            switch (pick(10)) {
+            auto selection = [&] { return Sel({item}); };
+            const auto before = doneActions();
+            int kind = pick(24);
+            // The steps that nothing can undo come a third as often as the others, so that
+            // most sequences keep something to unwind.
+            if (kind >= 20 && pick(3) != 0)
+                kind = 0;
+            switch (kind) {
             case 0: w.doc.OnEditUndo(); break;
             case 1: w.doc.OnEditRedo(); break;
             case 2: w.doc.OnEditUndo(); w.doc.OnEditUndo(); break;
@@ -1133,32 +1397,42 @@ TEST(UndoRandom, SequencesKeepEveryRecordOwnedOnce)
                 }
                 break;
             case 5:
-                if (item) {
-                    auto list = Sel({item});
-                    w.doc.DoDeleteItems(table, type, list.get(), pick(2) ? DELETE_CUT : DELETE_NORMAL);
-                }
+                if (item)
+                    w.doc.DoRenameItem(table, type, item, item->GetFieldText(FIELD_NAME, 0) + "r");
                 break;
             case 6:
                 if (item) {
-                    CFolder* to = tables[pick(6)];
-                    auto list = Sel({item});
-                    w.doc.DoMoveOrCopyItems(table, to, type, list.get(), false);
+                    auto list = selection();
+                    w.doc.DoDeleteItems(table, type, list.get(), pick(2) ? DELETE_CUT : DELETE_NORMAL);
                 }
                 break;
             case 7:
                 if (item) {
-                    CFolder* to = tables[pick(6)];
+                    CFolder* to = tables[pick(7)];
+                    auto list = selection();
+                    w.doc.DoMoveOrCopyItems(table, to, type, list.get(), false);
+                }
+                break;
+            case 8:
+                if (item) {
+                    CFolder* to = tables[pick(7)];
                     auto list = Sel({item->Clone()}, true);
                     w.doc.DoMoveOrCopyItems(table, to, type, list.get(), true);
                 }
                 break;
-            case 8:
+            case 9:
                 if (item) {
                     auto list = Sel({item->Clone()}, true);
                     w.doc.DoDuplicateItems(table, list.get());
                 }
                 break;
-            case 9:
+            case 10:
+                if (item) {
+                    auto list = Sel({item->Clone()}, true);
+                    w.doc.DoImportItems(table, type, list.get());
+                }
+                break;
+            case 11:
                 if (!w.doc.m_recycleBin.IsEmpty()) {
                     auto list = Sel({});
                     for (CDbItem* i : w.doc.m_recycleBin.Items())
@@ -1166,20 +1440,80 @@ TEST(UndoRandom, SequencesKeepEveryRecordOwnedOnce)
                     w.doc.DoDeleteItems(&w.doc.m_recycleBin, TYPE_RECYCLE, list.get(), DELETE_EMPTY_RECYCLE);
                 }
                 break;
+            case 12:
+                if (!w.doc.m_shoppingList.IsEmpty()) {
+                    auto list = Sel({});
+                    for (CDbItem* i : w.doc.m_shoppingList.Items())
+                        list->Add(i);
+                    w.doc.DoDeleteItems(&w.doc.m_shoppingList, TYPE_SHOPPING, list.get(), DELETE_EMPTY_SHOPPING);
+                }
+                break;
+            case 13:
+                if (item) {
+                    auto list = selection();
+                    w.doc.CopyToClipboard(table, type, list.get(), pick(2) == 0);
+                }
+                break;
+            case 14: w.doc.PasteFromClipboard(table); break;
+            case 15: w.doc.DoAddListToInventory(nullptr, pick(2) == 0); break;
+            case 16:
+                if (item && item->GetType() == TYPE_RECIPE) {
+                    auto list = selection();
+                    w.doc.DoRemoveRecipesFromInventory(table, list.get(), pick(2) == 0);
+                }
+                break;
+            case 17:
+                if (item) {
+                    auto list = selection();
+                    w.doc.DoRoundUpAmounts(table, type, list.get());
+                }
+                break;
+            case 18:
+                if (item && item->GetType() == TYPE_RECIPE) {
+                    auto list = selection();
+                    w.doc.DoToggleLock(table, type, list.get());
+                }
+                break;
+            case 19:
+                if (item && !item->IsFolder()) {
+                    auto list = selection();
+                    w.doc.DoSetPrice(table, type, list.get(), pick(2) ? "3" : "0.75");
+                }
+                break;
+            case 20:
+                dialogs.newType = kNewTableTypes[pick(int(std::size(kNewTableTypes)))].type;
+                w.doc.OnNewDocument();
+                break;
+            case 21: w.doc.OnOpenDocument(padFile); break;
+            case 22:
+                dialogs.recoverType = pick(2) ? TYPE_HOPS : TYPE_GRAIN;
+                w.doc.OnRecoverTable();
+                break;
+            case 23:
+                if (pick(2))
+                    w.doc.PurgeUndoForTable(tables[pick(7)]);
+                else if (item)
+                    w.doc.PurgeUndoForItem(item);
+                break;
             }
+            stampAndWatch(before);
             CheckOwnership(w.doc);
             if (::testing::Test::HasFailure())
                 return;
         }
-        // Unwind everything, then repeat everything: the tables come back whole each way.
+        // Unwind everything: every table no purge reached is as it was at the start. Then
+        // repeat everything: the ownership stays whole.
         while (!w.doc.m_undoList.IsEmpty())
             w.doc.OnEditUndo();
-        Names_t hops = Names(w.doc.m_hopsTable);
-        std::sort(hops.begin(), hops.end());
-        EXPECT_EQ(hops, (Names_t{"H1", "H2", "H3"}));
-        EXPECT_EQ(w.doc.m_recipeTable.GetCount() + folder->GetCount(), 3);
+        for (CFolder* t : compared)
+            if (!tainted.count(t)) {
+                EXPECT_EQ(Canonical(t), start[t]) << "table " << t->GetName();
+            }
+        CheckOwnership(w.doc);
         while (!w.doc.m_redoList.IsEmpty())
             w.doc.OnEditRedo();
         CheckOwnership(w.doc);
+        if (::testing::Test::HasFailure())
+            return;
     }
 }

@@ -568,6 +568,9 @@ TEST_F(OptionsPersistence, DamagedStoredColumnSetKeepsThePresentColumns)
         {"70 columns", ColumnSetBytes(manyIds, manyWidths, 0)},
         {"sort column past the last", ColumnSetBytes({150, 152}, {1500, 800}, 5)},
         {"negative sort column", ColumnSetBytes({150, 152}, {1500, 800}, -1)},
+        {"negative width", ColumnSetBytes({150, 152}, {-40000000, 800}, 0)},
+        {"zero width", ColumnSetBytes({150, 152}, {0, 800}, 0)},
+        {"width past the widest a list holds", ColumnSetBytes({150, 152}, {1500, 100001}, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -416,6 +416,46 @@ TEST_F(RecipeTest, OlderRecordsAreRepairedOnLoad)
 
 // Storing repairs the record in memory as loading does: a missing time and a bitterness copy
 // without a method.
+// The mash's equipment-adjust flag survives any number of stores and loads when the equipment
+// holds tun values of zero (the mash takes them from it); a mash of zeros beside equipment that
+// has tun values is from before the mash kept them, and is repaired.
+TEST_F(RecipeTest, TheMashAdjustFlagSurvivesEquipmentWithoutTunValues)
+{
+    struct Case {
+        const char* name;
+        double equipmentHeat, equipmentVolume;
+        bool zeroMashTun;  // store the mash with both tun values 0 whatever the equipment
+        int32_t expectFlag;
+    };
+    const Case cases[] = {
+        {"equipment without tun values", 0, 0, false, 1},
+        {"equipment with tun values", 0.3, 500, false, 1},
+        {"mash from before it kept tun values", 0.3, 500, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CRecipe> r = MakeFullRecipe();
+        r->m_equipment->m_tunSpecificHeat = c.equipmentHeat;
+        r->m_equipment->m_tunVolume = c.equipmentVolume;
+        r->UpdateMashFromEquipment();
+        r->m_mash.m_adjustForEquipment = 1;
+        if (c.zeroMashTun)
+            r->m_mash.m_tunSpecificHeat = r->m_mash.m_tunVolume = 0;
+        std::vector<uint8_t> bytes = Store(*r);
+        std::vector<uint8_t> first;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            std::unique_ptr<CRecipe> loaded = LoadRecipe(bytes);
+            EXPECT_EQ(loaded->m_mash.m_adjustForEquipment, c.expectFlag) << "cycle " << cycle;
+            EXPECT_EQ(loaded->m_mash.m_tunVolume, c.equipmentVolume);
+            bytes = Store(*loaded);
+            if (cycle == 0)
+                first = bytes;
+            else
+                EXPECT_EQ(bytes, first) << "cycle " << cycle;
+        }
+    }
+}
+
 TEST_F(RecipeTest, StoringFillsAMissingTimeAndBitternessCopy)
 {
     GetOptions().m_bitterness.m_method = IBU_GARETZ;

@@ -230,6 +230,17 @@ TEST_F(ShoppingItemTest, LinkOfAnotherKindFailsTheLoad)
         EXPECT_THROW(loaded.Serialize(ar), CFileException);
         EXPECT_EQ(loaded.GetLinkedItem(), nullptr);
     }
+    // Such a link is refused where it is set, so it is never stored: the item keeps its link
+    // and stores as it did.
+    for (int type : {TYPE_SHOPPING, TYPE_NOTES, TYPE_STYLE, TYPE_WATER, TYPE_EQUIPMENT}) {
+        SCOPED_TRACE(type);
+        CDbItem* other = CreateItemOfType(type);
+        ASSERT_NE(other, nullptr) << "kind not registered";
+        EXPECT_FALSE(item.SetLinkedItem(other));
+        ASSERT_NE(item.GetLinkedItem(), nullptr);
+        EXPECT_EQ(item.GetLinkedItem()->GetType(), TYPE_GRAIN);
+        EXPECT_EQ(Store(item), good);
+    }
     // A slot that promises a link with nothing after the block.
     std::vector<uint8_t> cut(good.begin(), good.begin() + 8 + 876);
     CShoppingItem loaded;

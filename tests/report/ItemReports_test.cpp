@@ -259,6 +259,15 @@ TEST(ReportWriter, HtmlListOfAnEmptyFolderAndOfDamagedWidths)
     EXPECT_EQ(text.Buffer(), CReportWriter::PadToWidth("Name", 41) + CReportWriter::PadToWidth("Type", 41) +
                                  "\r\n" + CReportWriter::PadToWidth("x", 41) + CReportWriter::PadToWidth("y", 41) +
                                  "\r\n");
+
+    // A negative width counts as 0: its cell is one character, however negative it is.
+    CColumnSet negative;
+    negative.AddColumn(FIELD_NAME, 0, -40000000, 0);
+    negative.AddColumn(FIELD_TYPE, 0, 1, 0);
+    CReportWriter narrow;
+    narrow.WriteList(nullptr, &folder, &negative, RW_TEXT, nullptr);
+    EXPECT_EQ(narrow.Buffer(), CReportWriter::PadToWidth("Name", 1) + CReportWriter::PadToWidth("Type", 81) +
+                                   "\r\n" + "x" + CReportWriter::PadToWidth("y", 81) + "\r\n");
 }
 
 TEST(ItemReports, MissingBeerXmlTemplateWritesNoHtmlIntoTheFile)
