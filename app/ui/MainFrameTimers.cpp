@@ -105,7 +105,9 @@ void CMainFrame::OnCloseWindow(wxCloseEvent& event)
         SavePlacement();
         SaveSplitterSizes();
     }
-    if (!m_doc->SaveModified() && event.CanVeto()) {
+    // Asks about a changed scratch pad, then about tables that cannot be written (Retry,
+    // stay open, or quit without them).
+    if (!m_doc->CanCloseFrame() && event.CanVeto()) {
         event.Veto();
         return;
     }

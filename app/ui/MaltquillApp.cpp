@@ -194,8 +194,8 @@ void CMaltquillApp::AddAppCommands()
         return;
     m_appCommands.Add(ID_APP_ABOUT, [this] { ShowAbout(); });
     m_appCommands.Add(ID_FILE_NEW, [this] {
-        if (m_doc && m_doc->SaveModified())
-            m_doc->OnNewDocument();
+        if (m_doc)
+            m_doc->OnFileNew();
     }, [this] { return m_doc != nullptr; });
     m_appCommands.Add(ID_FILE_OPEN, [this] {
         if (!m_doc)

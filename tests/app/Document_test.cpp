@@ -263,7 +263,8 @@ TEST_F(DocumentTest, ABeerXmlFileIsImportedAfterTheTablesLoadAndIsNeverSavedOver
     EXPECT_EQ(ImportProbe::imports, 1);
     EXPECT_TRUE(ImportProbe::tablesLoaded);
     EXPECT_FALSE(ImportProbe::tableFilesThere);
-    EXPECT_EQ(m_log, (DocEventLog{"send 267", "history", "post 633", "post 995", "post 391"}));
+    // The scratch pad is forgotten again when it is cleared for the import.
+    EXPECT_EQ(m_log, (DocEventLog{"send 267", "history", "post 633", "post 995", "history", "post 391"}));
     EXPECT_EQ(NamesOf(m_doc.m_scratchPad), (std::vector<std::string>{"Imported"}));
     EXPECT_EQ(m_doc.m_scratchPad.GetName(), "Brew");
     EXPECT_EQ(m_doc.GetPathName(), "");
