@@ -134,6 +134,11 @@ void BM_FirstStartTakesCopyOneOfEveryTable(benchmark::State& state)
     }
     g_hardLinkAllowed = nullptr;
     state.SetLabel(links ? "hard links" : "copies");
+    double tableBytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.DataFolder()))
+        if (entry.path().extension() == ".mqx")
+            tableBytes += double(entry.file_size());
+    state.counters["table_MB"] = tableBytes / 1e6;
 }
 BENCHMARK(BM_FirstStartTakesCopyOneOfEveryTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
