@@ -13,6 +13,7 @@
 #include "platform/Text1252.h"
 #include "ui/UiTest.h"
 #include "views/IngredientEditors.h"
+#include "views/StyleNoteEditors.h"
 #include "views/ui/IngredientDialogs.h"
 
 namespace {
@@ -58,7 +59,7 @@ private:
 };
 
 template <class T, class E>
-void CheckDialog(T record, const char* shot)
+void CheckDialog(T record, const char* shot, int nameId = FIELD_NAME)
 {
     record.SetName("Before");
     const auto bytes = record.GetBlockBytes();
@@ -66,7 +67,7 @@ void CheckDialog(T record, const char* shot)
         CDialogScript<T, E> script([&](CTableDialog<T, E>& dlg) {
             if (answer == wxID_APPLY && shot)
                 Screenshot(shot);
-            auto* name = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(FIELD_NAME));
+            auto* name = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(nameId));
             EXPECT_NE(name, nullptr);
             if (answer != wxID_OK && name)
                 name->SetValue("After");  // typed: raises the change event
@@ -107,4 +108,11 @@ TEST(IngredientDialogs, EachKindOpensItsDialogAndOkOrCancelGiveTheClone)
     CWater water;
     water.m_gypsum = 0.0123;
     CheckDialog<CWater, CWaterEditor>(water, "water-editor");
+    CStyle style;
+    style.m_minColor = 4.37;
+    CheckDialog<CStyle, CStyleEditor>(style, "style-editor", 251);
+    CNote note;
+    note.m_kind = NOTE_KIND_TASK;
+    note.m_text = "first\r\nsecond";
+    CheckDialog<CNote, CNoteEditor>(note, "note-editor");
 }

@@ -4,6 +4,7 @@
 
 #include "views/EditorCycle.h"
 #include "views/IngredientEditors.h"
+#include "views/StyleNoteEditors.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ const bool kIngredientEditorsRegistered = [] {
     RegisterTableDialog<CMisc, CMiscEditor>(TYPE_MISC, IDD_MISC, "Miscellaneous");
     RegisterTableDialog<CYeast, CYeastEditor>(TYPE_YEAST, IDD_YEAST, "Yeast");
     RegisterTableDialog<CWater, CWaterEditor>(TYPE_WATER, IDD_WATER, "Water Profile");
+    RegisterTableDialog<CStyle, CStyleEditor>(TYPE_STYLE, IDD_STYLE, "Style");
+    RegisterTableDialog<CNote, CNoteEditor>(TYPE_NOTES, IDD_NOTE, "Note");
     return true;
 }();
 
