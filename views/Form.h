@@ -34,7 +34,8 @@ public:
     virtual int GetChoice(int id) const = 0;
     virtual void SetChoice(int id, int index) = 0;
 
-    // Check boxes. Setting raises no event.
+    // Check boxes and radio buttons (checking one radio unchecks its group). Setting raises
+    // no event.
     virtual bool GetCheck(int id) const = 0;
     virtual void SetCheck(int id, bool checked) = 0;
 

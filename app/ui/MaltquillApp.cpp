@@ -23,6 +23,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/WxText.h"
+#include "views/ui/ChooserDialog.h"
 #include "platform/DataPaths.h"
 #include "platform/Prompts.h"
 
@@ -99,6 +100,7 @@ bool CMaltquillApp::OnInit()
         return true;
     }
     InitEnvironment(IsHeadlessRun());
+    InstallItemChooser();
     m_instance = std::make_unique<CSingleInstance>();
     const CSingleInstance::Result got = m_instance->Acquire();
     if (got == CSingleInstance::kAnotherRuns) {

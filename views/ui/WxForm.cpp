@@ -6,6 +6,7 @@
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -75,9 +76,10 @@ CWxForm::~CWxForm()
     if (!m_parent)
         return;
     m_parent->Unbind(wxEVT_TEXT, &CWxForm::OnText, this);
-    for (auto type : {wxEVT_CHECKBOX, wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_BUTTON})
+    for (auto type : {wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_BUTTON})
         m_parent->Unbind(type, &CWxForm::OnCommand, this);
     m_parent->Unbind(wxEVT_LIST_ITEM_SELECTED, &CWxForm::OnCommand, this);
+    m_parent->Unbind(wxEVT_LIST_ITEM_DESELECTED, &CWxForm::OnCommand, this);
     for (wxWindow* w : m_bound)
         w->Unbind(wxEVT_KILL_FOCUS, &CWxForm::OnKillFocus, this);
 }
@@ -85,9 +87,10 @@ CWxForm::~CWxForm()
 void CWxForm::Connect()
 {
     m_parent->Bind(wxEVT_TEXT, &CWxForm::OnText, this);
-    for (auto type : {wxEVT_CHECKBOX, wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_BUTTON})
+    for (auto type : {wxEVT_CHECKBOX, wxEVT_RADIOBUTTON, wxEVT_CHOICE, wxEVT_COMBOBOX, wxEVT_BUTTON})
         m_parent->Bind(type, &CWxForm::OnCommand, this);
     m_parent->Bind(wxEVT_LIST_ITEM_SELECTED, &CWxForm::OnCommand, this);
+    m_parent->Bind(wxEVT_LIST_ITEM_DESELECTED, &CWxForm::OnCommand, this);
     std::vector<wxWindow*> children;
     CollectChildren(m_parent, children);
     for (wxWindow* w : children) {
@@ -111,11 +114,11 @@ void CWxForm::OnCommand(wxCommandEvent& e)
     if (!m_events || m_muted || e.GetId() <= 0)
         return;
     const wxEventType t = e.GetEventType();
-    if (t == wxEVT_CHECKBOX || t == wxEVT_BUTTON)
+    if (t == wxEVT_CHECKBOX || t == wxEVT_RADIOBUTTON || t == wxEVT_BUTTON)
         m_events->OnClicked(e.GetId());
     else if (t == wxEVT_CHOICE || t == wxEVT_COMBOBOX)
         m_events->OnChoiceChanged(e.GetId());
-    else if (t == wxEVT_LIST_ITEM_SELECTED)
+    else if (t == wxEVT_LIST_ITEM_SELECTED || t == wxEVT_LIST_ITEM_DESELECTED)
         m_events->OnListSelection(e.GetId());
 }
 
@@ -194,13 +197,19 @@ void CWxForm::SetChoice(int id, int index)
 
 bool CWxForm::GetCheck(int id) const
 {
-    auto* c = dynamic_cast<wxCheckBox*>(Find(id));
+    wxWindow* w = Find(id);
+    if (auto* r = dynamic_cast<wxRadioButton*>(w))
+        return r->GetValue();
+    auto* c = dynamic_cast<wxCheckBox*>(w);
     return c && c->GetValue();
 }
 
 void CWxForm::SetCheck(int id, bool checked)
 {
-    if (auto* c = dynamic_cast<wxCheckBox*>(Find(id)))
+    wxWindow* w = Find(id);
+    if (auto* r = dynamic_cast<wxRadioButton*>(w))
+        r->SetValue(checked);
+    else if (auto* c = dynamic_cast<wxCheckBox*>(w))
         c->SetValue(checked);
 }
 
