@@ -320,6 +320,11 @@ bool CDbItem::CompareKey(const CDbItem*, int, int&, bool&) const
     return false;
 }
 
+double SortNumberOfText(const std::string& bareText)
+{
+    return LeadingNumber(PlainDecimal(bareText));
+}
+
 int CDbItem::Compare(const CDbItem* other, const int* keys) const
 {
     if (!other)

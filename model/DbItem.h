@@ -148,6 +148,9 @@ protected:
     std::vector<uint8_t> m_blockImage;
 };
 
+// The number a bare field text stands for in sorting (what Compare reads for a numeric field).
+double SortNumberOfText(const std::string& bareText);
+
 // The record factory: a new record with its kind's defaults, or null for a code that names no
 // stored kind (527, 398 and 919 included). Kinds register themselves, so the core links before
 // every kind exists.

@@ -1,6 +1,8 @@
 #include "views/ListModel.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "app/DocInterfaces.h"
 #include "app/UndoAction.h"
@@ -66,6 +68,126 @@ ReselectPlan PlanReselection(int listKind, int hint, const ActionFacts& f)
         return p;
     }
 }
+
+// ---- sorting --------------------------------------------------------------------------------
+
+namespace {
+
+// The key list a column set sorts by: the sort column's key first (its signed stored key, or
+// the plain id), then every stored key in order.
+std::vector<int> SortKeysOf(const CColumnSet* columns)
+{
+    std::vector<int> keys;
+    const int sortId = columns->GetSortColumnId();
+    int first = sortId;
+    for (int i = 0; i < columns->GetCount(); ++i) {
+        const int k = columns->GetSortKey(i);
+        if (k == 0)
+            break;
+        if (int64_t(k) == sortId || int64_t(k) == -int64_t(sortId)) {
+            first = k;
+            break;
+        }
+    }
+    keys.push_back(first);
+    for (int i = 0; i < columns->GetCount() && int(keys.size()) < kMaxSortKeys; ++i) {
+        const int k = columns->GetSortKey(i);
+        if (k == 0)
+            break;
+        keys.push_back(k);
+    }
+    keys.push_back(0);
+    return keys;
+}
+
+// Keys whose comparison is a kind's own rule between two records (brew dates, hop times,
+// culture dates, note priorities and dates).
+bool IsPairRuleKey(int id)
+{
+    switch (id) {
+    case FIELD_DATE_BREWED:
+    case FIELD_HOP_TIME:
+    case FIELD_LAST_CULTURED:
+    case FIELD_PRIORITY:
+    case FIELD_START_DATE:
+    case FIELD_END_DATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sorts as CFolder::Sort would (folders first, then CDbItem::Compare key by key), but reads
+// each record's value of the first key once instead of twice per comparison. Lists of one record kind only; anything else (mixed kinds, a kind's
+// own pair rule as the first key) takes the record comparison itself.
+void SortRowItems(std::vector<CDbItem*>& items, const CColumnSet* columns)
+{
+    if (!columns || items.size() < 2)
+        return;
+    const std::vector<int> keys = SortKeysOf(columns);
+    const int first = keys[0];
+    int type = 0;
+    bool sameKind = first != 0 && first != INT_MIN && !IsPairRuleKey(first < 0 ? -first : first);
+    const CDbItem* sample = nullptr;
+    for (const CDbItem* item : items) {
+        if (!sameKind)
+            break;
+        if (item->IsFolder())
+            continue;
+        if (!sample) {
+            sample = item;
+            type = item->GetType();
+        }
+        sameKind = item->GetType() == type;
+    }
+    if (!sameKind || !sample) {
+        SortItems(items, keys.data());
+        return;
+    }
+
+    // The first key's value of every record, read once and kept beside the record so the
+    // sort moves it along (comparisons then touch neighbouring memory only); ties go to the
+    // record comparison on the remaining keys.
+    const int id = first < 0 ? -first : first;
+    const int dir = first < 0 ? -1 : 1;
+    const bool numeric = sample->IsNumericField(id);
+    struct Row {
+        CDbItem* item;
+        bool folder;
+        double number;
+        std::string text;
+    };
+    std::vector<Row> rows;
+    rows.reserve(items.size());
+    for (CDbItem* item : items) {
+        Row r{item, item->IsFolder(), 0, {}};
+        if (!r.folder) {
+            item->GetFieldText(id, r.text, FT_BARE);
+            if (numeric) {
+                r.number = SortNumberOfText(r.text);
+                r.text.clear();
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        if (a.folder)
+            return a.item->Compare(b.item, keys.data()) < 0;
+        if (numeric) {
+            if (a.number != b.number)
+                return dir > 0 ? a.number < b.number : a.number > b.number;
+        } else if (const int c = std::strcmp(a.text.c_str(), b.text.c_str()); c != 0) {
+            return dir > 0 ? c < 0 : c > 0;
+        }
+        return a.item->Compare(b.item, keys.data() + 1) < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        items[i] = rows[i].item;
+}
+
+}  // namespace
 
 // ---- the model ------------------------------------------------------------------------------
 
@@ -141,7 +263,7 @@ void CListModel::Rebuild()
     } else if (m_shown) {
         m_shown->CopyMatching(&m_rows, m_filter.get(), true);
     }
-    m_rows.SortByColumns(Columns());
+    SortInPlace();
     if (m_listKind == TYPE_SHOPPING)
         AppendShoppingTotal();
     PruneSelection();
@@ -154,9 +276,18 @@ void CListModel::SortRows()
     const bool hadTotal = m_rows.GetCount() > 0 && m_rows.GetAt(m_rows.GetCount() - 1) == &m_total;
     if (hadTotal)
         m_rows.RemoveAt(m_rows.GetCount() - 1);
-    m_rows.SortByColumns(Columns());
+    SortInPlace();
     if (hadTotal)
         m_rows.Add(&m_total);
+}
+
+void CListModel::SortInPlace()
+{
+    std::vector<CDbItem*> items = m_rows.Items();
+    SortRowItems(items, Columns());
+    m_rows.RemoveAll();
+    for (CDbItem* item : items)
+        m_rows.Add(item);
 }
 
 void CListModel::AppendShoppingTotal()

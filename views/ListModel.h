@@ -155,6 +155,7 @@ public:
 
 private:
     void AppendShoppingTotal();
+    void SortInPlace();
     void PruneSelection();
 
     int m_listKind = TYPE_HOPS;

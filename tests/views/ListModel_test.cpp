@@ -355,3 +355,39 @@ TEST(ListModel, TheRememberedItemIsSelectedOnceElseTheFirstRow)
 }
 
 }  // namespace
+
+namespace {
+
+// The list sorts by reading each record's first key once; the order must be the record
+// comparison's own, folders first, ties decided by the later keys, in both directions.
+TEST(ListModel, SortingAgreesWithTheRecordComparison)
+{
+    ColumnsGuard cols(TYPE_GRAIN);
+    CFolder table;
+    table.m_ownsItems = 1;
+    table.m_contentType = TYPE_GRAIN;
+    for (int i = 0; i < 300; ++i) {
+        auto* g = new CGrain;
+        g->SetName("Malt " + std::to_string((i * 7) % 40));
+        g->m_color = 1 + (i * 13) % 9;
+        g->m_yield = 60 + (i * 5) % 3;
+        table.Add(g);
+    }
+    auto* folder = new CFolder;
+    folder->SetName("Sub");
+    table.Add(folder);
+    for (int firstSign : {1, -1})
+        for (int sortField : {int(CGrain::FIELD_COLOR), int(FIELD_NAME)}) {
+            UseColumns(cols.Set(), {sortField, CGrain::FIELD_YIELD, FIELD_NAME}, firstSign);
+            CListModel m;
+            m.SetListKind(&table, TYPE_GRAIN, {});
+            m.Rebuild();
+            ASSERT_EQ(m.GetRowCount(), 301);
+            EXPECT_TRUE(m.GetRow(0)->IsFolder());
+            const int keys[] = {firstSign * sortField, CGrain::FIELD_YIELD, FIELD_NAME, 0};
+            for (int r = 1; r + 1 < m.GetRowCount(); ++r)
+                ASSERT_LE(m.GetRow(r)->Compare(m.GetRow(r + 1), keys), 0) << sortField << " " << r;
+        }
+}
+
+}  // namespace
