@@ -22,6 +22,14 @@ char32_t ByteToCode(unsigned char b)
     return b;
 }
 
+}  // namespace
+
+char32_t Cp1252ByteToCodePoint(unsigned char b)
+{
+    return ByteToCode(b);
+}
+
+namespace {
 int CodeToByte(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))

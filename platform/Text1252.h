@@ -7,6 +7,9 @@
 #include <string_view>
 
 std::string Cp1252ToUtf8(std::string_view text);
+// The Unicode code point of one Windows-1252 byte; the five unassigned bytes give the C1
+// control of the same value.
+char32_t Cp1252ByteToCodePoint(unsigned char b);
 // Characters without a Windows-1252 form become '?'; malformed UTF-8 bytes are taken as
 // Windows-1252 bytes of their own (so Latin-1 text typed in by mistake survives).
 std::string Utf8ToCp1252(std::string_view text);

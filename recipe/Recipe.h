@@ -29,6 +29,23 @@
 class COptions;
 class CGrain;
 class CHops;
+class CReportWriter;
+
+// One row of the brewing-steps sheet, built before any HTML is written. A step row has a time
+// and a text; an open row a time and a cell holding a heading, a plain text and/or a list of
+// ingredients; a warning row a time and a text written as an underlined bold warning.
+struct CBrewStep {
+    enum Kind { STEP, OPEN, WARNING };
+    enum ListColumns { PLAIN_COLUMNS, BOIL_COLUMNS };
+    Kind kind = STEP;
+    std::string time;
+    std::string text;      // step and warning rows; an open row's text (after a heading)
+    std::string heading;   // open rows: the underlined heading of the cell
+    std::string lead;      // open rows: HTML written first in the cell (a mash step's name)
+    std::shared_ptr<CFolder> list;  // open rows: the ingredients listed in the cell
+    ListColumns columns = PLAIN_COLUMNS;
+    bool close = false;    // open rows: the cell and row are closed after their content
+};
 
 // A screen colour: red in the low byte, then green, then blue; the high byte is 0.
 using ColorRef = uint32_t;
@@ -132,6 +149,41 @@ public:
     bool CompareKey(const CDbItem* other, int fieldId, int& result, bool& final) const override;
 
     static const block::Layout<CRecipe>& BlockLayout();
+
+    // ---- printout and brew sheet ----
+
+    // The printout (or, while the settings ask for it, the brew sheet). False for no writer.
+    bool WriteHtml(CReportWriter* writer) override;
+    // The brewing-steps sheet: BuildBrewSteps rendered as a Check / Time / Step table.
+    int WriteBrewSteps(CReportWriter* writer);
+    std::vector<CBrewStep> BuildBrewSteps() const;
+
+    // Ingredient gatherers: fill a folder that refers to the recipe's own records (it does
+    // not own them). The first two add to what the folder holds; the others empty it first.
+    void GetYeastStarters(CFolder* folder) const;
+    void GetWaterPrep(CFolder* folder) const;
+    void GetMashIngredients(CFolder* folder) const;
+    void GetFirstWortHops(CFolder* folder) const;
+    void GetSteepGrains(CFolder* folder) const;
+    // The boil list, by boil time (longest first). Fermentables are listed with the recipe's
+    // boil time, which the gatherer writes into copies: the folder owns those copies, so the
+    // recipe's records are never changed by printing.
+    void GetBoilIngredients(CFolder* folder) const;
+    void GetSteepHops(CFolder* folder) const;
+    void GetFermenterIngredients(CFolder* folder) const;
+    void GetPrimaryIngredients(CFolder* folder) const;
+    void GetSecondaryIngredients(CFolder* folder) const;
+    void GetBottlingIngredients(CFolder* folder) const;
+    void GetDryHops(CFolder* folder) const;
+
+    // The water of batch-sparge round n (fl oz); drain is set for a round that only drains
+    // the tun (the first runnings). A round of 0 ends the sparge.
+    double GetBatchSpargeVolume(int n, int& drain) const;
+    // The sparge plan as lines (without the line ends): batch rounds when the mash profile
+    // batch sparges into a tun that holds something, else the one "Sparge with" line.
+    std::vector<std::string> GetSpargeLines(bool sheet) const;
+    void WriteSpargeSteps(CReportWriter* writer, int flags) const;
+    void GetCarbonationText(std::string& text) const;
 
     std::string GetName() const;
     const std::string& GetNotes() const { return *m_notes; }

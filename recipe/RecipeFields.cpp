@@ -27,6 +27,9 @@
 #include "records/Yeast.h"
 #include "report/ReportWriter.h"
 
+// The list variables and the carbonation sentence (RecipePrintout.cpp).
+bool WriteRecipeListField(CRecipe* recipe, CReportWriter* writer, int id, int flags);
+
 namespace {
 
 // BeerXML names carry BeerXML units (litres, C, SG, days); the "DISPLAY_" names and the
@@ -519,7 +522,8 @@ bool CRecipe::GetFieldText(int fieldId, std::string& text, int flags) const
         if (!bare)
             text = ReadCharArray(options.m_currencySymbol) + text;
         break;
-    default: return false;  // 978, the carbonation sentence, comes with the printout
+    case 978: GetCarbonationText(text); break;
+    default: return false;
     }
     return true;
 }
@@ -712,12 +716,11 @@ bool CRecipe::WriteTemplateField(CReportWriter* writer, const std::string& tagIn
     case 823: return WriteTemplateFieldText(this, writer, id, false, flags);
 
     // The lists (ingredients by kind, the brew-step lists, the mash steps and the sparge
-    // steps) and the carbonation sentence come with the report lists and the printout; until
-    // then the variable stays as typed.
+    // steps) and the carbonation sentence, written with the printout's gatherers.
     case 247: case 403: case 796: case 798: case 799: case 800: case 801: case 959: case 960:
     case 961: case 962: case 963: case 964: case 965: case 966: case 969: case 970: case 971:
     case 977: case 978: case 990:
-        return false;
+        return WriteRecipeListField(this, writer, id, flags);
 
     default: return WriteTemplateFieldText(this, writer, id, true, flags);
     }

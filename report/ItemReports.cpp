@@ -70,6 +70,8 @@ int CDbItem::WriteReport(CReportWriter* writer, int flags, const CReportTemplate
         writer->ExpandTemplate(text, this, effective);
         return 1;
     }
+    if (tmpl && (effective & RW_BEERXML))
+        writer->MarkFailed();  // an export must not pass off the missing record as written
     if ((effective & RW_BREWSHEET) && GetType() == TYPE_RECIPE && g_writeBrewSheetHook)
         g_writeBrewSheetHook(this, writer);
     else if (!(effective & RW_BEERXML))  // a built-in HTML page has no place inside a BeerXML file

@@ -6,6 +6,7 @@
 #include "model/ColumnSet.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
+#include "model/Helpers.h"
 #include "platform/StringTable.h"
 #include "platform/Text1252.h"
 
@@ -125,6 +126,12 @@ void CReportWriter::WriteLineBreak()
 
 void CReportWriter::WriteLine(const std::string& text, int flags)
 {
+    // Inside a BeerXML file a line is character data: escaped, and no HTML break.
+    if (flags & RW_BEERXML) {
+        XmlEscape(text);
+        m_buffer += "\r\n";
+        return;
+    }
     m_buffer += text;
     m_buffer += (flags & RW_TEXT) ? "\r\n" : "<br>\r\n";
 }
@@ -160,9 +167,10 @@ std::string CReportWriter::HtmlEscape(const std::string& text)
         switch (c) {
         case '\n': out += "<br>"; break;
         case '\r': break;
-        case '&': out += "&amp"; break;
-        case '<': out += "&lt"; break;
-        case '>': out += "&gt"; break;
+        // With their ";": without it an HTML view shows "&lt" as text when a letter follows.
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
         default: out += c; break;
         }
     }
@@ -172,13 +180,27 @@ std::string CReportWriter::HtmlEscape(const std::string& text)
 void CReportWriter::XmlEscape(const std::string& text)
 {
     for (char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
         switch (c) {
         case '"': m_buffer += "&quot;"; break;
         case '&': m_buffer += "&amp;"; break;
         case '\'': m_buffer += "&apos;"; break;
         case '<': m_buffer += "&lt;"; break;
         case '>': m_buffer += "&gt;"; break;
-        default: m_buffer += c; break;
+        default:
+            // The file declares ISO-8859-1: the Windows-1252 letters at 0x80-0x9F (euro sign,
+            // curly quotes) have no byte there and go as references; controls XML forbids,
+            // and the five bytes Windows-1252 leaves unassigned, are dropped.
+            if (b < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                break;
+            if (b >= 0x80 && b < 0xA0) {
+                const char32_t cp = Cp1252ByteToCodePoint(b);
+                if (cp >= 0xA0)
+                    m_buffer += "&#" + std::to_string(uint32_t(cp)) + ";";
+                break;
+            }
+            m_buffer += c;
+            break;
         }
     }
 }
@@ -266,6 +288,11 @@ void CReportWriter::WriteTextTable(const char* title, const CFolder* folder, con
 void CReportWriter::WriteList(const char* title, const CFolder* folder, const CColumnSet* columns, int flags,
                               const char* linkBase)
 {
+    if (flags & RW_BEERXML) {
+        if (folder)
+            WriteXmlList(folder, folder->m_contentType, false);
+        return;
+    }
     if (flags & RW_TEXT) {
         WriteTextTable(title, folder, columns, flags);
         return;
@@ -287,16 +314,26 @@ void CReportWriter::WriteList(const char* title, const CFolder* folder, const CC
         m_buffer += "<th width=\"" + std::to_string(total ? int64_t(columns->GetWidth(c)) * 100 / total : 0) +
                     "%\" align=\"left\">" + LoadStringTitle(columns->GetFieldId(c)) + "</th>\r\n";
     EndRow();
-    for (CDbItem* item : folder->Items()) {
+    // Each item's own page is written by a writer of its own, beside the list's file.
+    CReportWriter pages;
+    const std::vector<CDbItem*>& items = folder->Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        CDbItem* item = items[i];
         if (!item)
             continue;
         BeginRow();
-        for (int c = 0; c < columns->GetCount(); ++c)
-            WriteFieldCell(nullptr, item, columns->GetFieldId(c), 0, nullptr);
+        for (int c = 0; c < columns->GetCount(); ++c) {
+            std::string link;
+            if (c == 0 && linkBase) {
+                const std::string page = MakeLinkedPageName(linkBase, int(i));
+                pages.WriteItemToFile(item, page);
+                link = GetFileNameFromPath(page);
+            }
+            WriteFieldCell(nullptr, item, columns->GetFieldId(c), 0, link.empty() ? nullptr : link.c_str());
+        }
         EndRow();
     }
     EndTable();
-    (void)linkBase;  // per-item linked pages are not written by this list
 }
 
 bool WriteTemplateFieldText(const CDbItem* item, CReportWriter* writer, int fieldId, bool bare,

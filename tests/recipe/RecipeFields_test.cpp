@@ -598,9 +598,13 @@ TEST_F(RecipeFieldsTest, TemplateVariablesForScalarTags)
         {"ASST_BREWER", RW_HTML, true, ""},
         {"COLOR_RGB", RW_TEXT, true, r->GetFieldText(903, 0)},
         {"RGB_COLOR", RW_TEXT, true, r->GetFieldText(903, 0)},
-        // The lists are not written here yet: they stay as typed.
-        {"HOPS", RW_TEXT, false, ""},
-        {"MASH_STEPS", RW_TEXT, false, ""},
+        // The lists: as 80-column text tables in a text template.
+        {"HOPS", RW_TEXT, true,
+         "Amount        Item                                      Type         % or IBU      \r\n"
+         "1,00 oz       Cascade [5,00 %]  (60 min)                Hops         18,3 IBU      \r\n"},
+        {"MASH_STEPS", RW_TEXT, true,
+         "Single Infusion\r\nStep Time     Name               Description                         Step Temp     \r\n"
+         "40 min        Step               Add 10,00 qt of water at 170,0 F    155,0 F       \r\n"},
     };
     for (const Case& c : cases) {
         CReportWriter writer;
@@ -611,7 +615,7 @@ TEST_F(RecipeFieldsTest, TemplateVariablesForScalarTags)
     CReportWriter html;
     CopyToCharArray(r->m_brewer, "Ann & <Bob>");
     EXPECT_TRUE(r->WriteTemplateField(&html, "BREWER", RW_HTML));
-    EXPECT_EQ(html.Buffer(), "Ann &amp &ltBob&gt");
+    EXPECT_EQ(html.Buffer(), "Ann &amp; &lt;Bob&gt;");
 
     const std::string c = r->GetFieldText(903, 0);
     CReportWriter swatch;
@@ -626,8 +630,8 @@ TEST_F(RecipeFieldsTest, TemplateVariablesForScalarTags)
 
     // Through the expander: a variable it does not know is written back as typed.
     CReportWriter expanded;
-    expanded.ExpandTemplate("$name brewed by $BREWER, $Hops.", r.get(), RW_TEXT);
-    EXPECT_EQ(expanded.Buffer(), "Amber Ale brewed by Ann & <Bob>, $Hops");
+    expanded.ExpandTemplate("$name brewed by $BREWER, $Hopz.", r.get(), RW_TEXT);
+    EXPECT_EQ(expanded.Buffer(), "Amber Ale brewed by Ann & <Bob>, $Hopz");
 }
 
 TEST_F(RecipeFieldsTest, BeerXmlTemplateWritesPointDecimalsAndTheStyleElement)

@@ -329,7 +329,7 @@ TEST_F(EquipmentTest, TipAndPage)
     const char* inOrder[] = {"<title>My Equipment</title>", "<b>Mash Volume:</b> 5.00 gal",
                              "<b>Boil Volume:</b> 5.00 gal", "<b>Evaporation Rate:</b> 9.00 %",
                              "<b>Final Volume:</b> 5.00 gal", "<b>Batch Hop Utilization:</b> 100.00 %",
-                             "</table>", "<br>\r\n<br>\r\n<b><u>Notes</b></u><br>Gas &amp &ltelectric&gt",
+                             "</table>", "<br>\r\n<br>\r\n<b><u>Notes</b></u><br>Gas &amp; &lt;electric&gt;",
                              "</html>"};
     size_t at = 0;
     for (const char* piece : inOrder) {

@@ -236,7 +236,7 @@ TEST(Note, CopyAndPage)
     EXPECT_NE(page.find("<b>Description:</b> Add the Cascade<br>\r\n<b>Type:</b> Event<br>\r\n"
                         "<b>Priority:</b> High<br>\r\n"),
               std::string::npos);
-    EXPECT_NE(page.find("<br>\r\n<br>\r\n<b><u>Notes</b></u><br>body &amp soul"), std::string::npos);
+    EXPECT_NE(page.find("<br>\r\n<br>\r\n<b><u>Notes</b></u><br>body &amp; soul"), std::string::npos);
 }
 
 class CFakeRecipe : public CDbItem {
@@ -276,7 +276,7 @@ TEST(CalendarDay, PageListsRecipesAndNotesOfTheDay)
     copy.WriteHtml(&w);
     const std::string& page = w.Buffer();
     EXPECT_EQ(page.substr(page.find("<h2>")),
-              head + "Pale &ltAle&gt(Recipe)<br>\r\nDry hop(Note)<br>\r\n" + tail);
+              head + "Pale &lt;Ale&gt;(Recipe)<br>\r\nDry hop(Note)<br>\r\n" + tail);
     EXPECT_EQ(CreateItemOfType(TYPE_DAY), nullptr);  // a day is never stored
 }
 

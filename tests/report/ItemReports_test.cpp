@@ -136,8 +136,8 @@ TEST(ReportWriter, HtmlBuildingBlocksByteForByte)
         const char* bytes;
     } cases[] = {
         {[](CReportWriter& w) { w.BeginPage("A & B", "<style>x</style>\r\n"); },
-         "<html><head>\r\n<title>A &amp B</title>\r\n</head>\r\n<style>x</style>\r\n"
-         "<body><center><table width=\"92%\"><tbody>\r\n<tr>\r\n<td><h2>A &amp B</h2>\r\n"},
+         "<html><head>\r\n<title>A &amp; B</title>\r\n</head>\r\n<style>x</style>\r\n"
+         "<body><center><table width=\"92%\"><tbody>\r\n<tr>\r\n<td><h2>A &amp; B</h2>\r\n"},
         {[](CReportWriter& w) { w.BeginUntitledPage(); },
          "<html><head>\r\n<title> </title>\r\n</head>\r\n"
          "<body><center><table width=\"92%\"><tbody>\r\n<tr>\r\n<td><h2> </h2>\r\n"},
@@ -145,27 +145,27 @@ TEST(ReportWriter, HtmlBuildingBlocksByteForByte)
          "</td>\r\n</tr>\r\n\r\n</tbody>\r\n</table>\r\n</center></body>\r\n</html>\r\n"},
         {[](CReportWriter& w) { w.BeginTable("Hops > 5", true); },
          "\r\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" frame=\"border\">\r\n"
-         "<caption><u><b>Hops &gt 5</b></u></caption>\r\n\r\n<tbody>\r\n"},
+         "<caption><u><b>Hops &gt; 5</b></u></caption>\r\n\r\n<tbody>\r\n"},
         {[](CReportWriter& w) { w.BeginTable(nullptr, false); },
          "\r\n<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">\r\n\r\n<tbody>\r\n"},
         {[](CReportWriter& w) { w.EndTable(); w.BeginRow(); w.EndRow(); }, "</tbody>\r\n</table>\r\n<tr>\r\n</tr>\r\n\r\n"},
         {[](CReportWriter& w) { w.WriteLabelValue("Size", "5 < 6"); w.WriteLabelValue(nullptr, "x"); },
-         "<b>Size:</b> 5 &lt 6x"},
+         "<b>Size:</b> 5 &lt; 6x"},
         {[](CReportWriter& w) { w.WriteParagraph("Notes", "a\r\nb"); w.WriteParagraph("Empty", ""); },
          "<b><u>Notes</b></u><br>a<br>b"},
         {[](CReportWriter& w) { w.WriteHeading("Mash", 4); w.WriteHeading("Hops", 3); },
          "<b><u>Mash</b></u><br>\r\n<h3>Hops</h3>\r\n"},
         {[&row](CReportWriter& w) { w.WriteFieldCell("Item", &row, FIELD_NAME, FIELD_TYPE, "p_1.htm"); },
-         "<td align=\"left\"><a href=\"p_1.htm\"><b>Item:</b> Pale &ltAle&gt (Grain &amp Co)</a></td>\r\n"},
+         "<td align=\"left\"><a href=\"p_1.htm\"><b>Item:</b> Pale &lt;Ale&gt; (Grain &amp; Co)</a></td>\r\n"},
         {[&row](CReportWriter& w) { w.WriteFieldCell(nullptr, &row, FIELD_NAME, 0, nullptr); w.WriteFieldLine("T", &row, FIELD_TYPE); },
-         "<td align=\"left\">Pale &ltAle&gt</td>\r\n<b>T:</b> Grain &amp Co"},
+         "<td align=\"left\">Pale &lt;Ale&gt;</td>\r\n<b>T:</b> Grain &amp; Co"},
         {[](CReportWriter& w) { w.WriteFieldLine("T", nullptr, FIELD_TYPE); w.WriteFieldCell("T", nullptr, 1, 0, nullptr); }, ""},
         {[](CReportWriter& w) { w.WriteLineBreak(); w.WriteLine("<i>", RW_HTML); w.WriteLine("t", RW_TEXT); },
          "<br>\r\n<i><br>\r\nt\r\n"},
         {[](CReportWriter& w) { w.WriteStepRow("60 min", "Add & stir"); },
-         "<tr>\r\n<td> </td>\r\n<td>60 min</td>\r\n<td>Add &amp stir</td>\r\n</tr>\r\n\r\n"},
+         "<tr>\r\n<td> </td>\r\n<td>60 min</td>\r\n<td>Add &amp; stir</td>\r\n</tr>\r\n\r\n"},
         {[](CReportWriter& w) { w.BeginStepRow("5 min"); }, "<tr>\r\n<td> </td>\r\n<td>5 min</td><td>\r\n"},
-        {[](CReportWriter& w) { w.WriteValue("a<b", RW_HTML); w.WriteValue("", RW_HTML); }, "a&ltb"},
+        {[](CReportWriter& w) { w.WriteValue("a<b", RW_HTML); w.WriteValue("", RW_HTML); }, "a&lt;b"},
         {[](CReportWriter& w) { w.WriteValue("\"A&B's\" <x>", RW_BEERXML); },
          "&quot;A&amp;B&apos;s&quot; &lt;x&gt;"},
         {[](CReportWriter& w) { w.WriteValue("a<b", RW_TEXT); }, "a<b"},
@@ -176,7 +176,7 @@ TEST(ReportWriter, HtmlBuildingBlocksByteForByte)
         cases[i].write(w);
         EXPECT_EQ(w.Buffer(), cases[i].bytes) << "case " << i;
     }
-    EXPECT_EQ(CReportWriter::HtmlEscape("a < b & c\r\n"), "a &lt b &amp c<br>");
+    EXPECT_EQ(CReportWriter::HtmlEscape("a < b & c\r\n"), "a &lt; b &amp; c<br>");
 }
 
 TEST(ReportWriter, TemplateExpansionRules)

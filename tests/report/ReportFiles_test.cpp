@@ -1,0 +1,285 @@
+// The writer's files and documents: the temporary report file, saving, linked page names, the
+// XML header and list tags, BeerXML escaping, whole-item documents and folder exports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/ColumnSet.h"
+#include "model/DbItem.h"
+#include "model/Folder.h"
+#include "model/Options.h"
+#include "model/ReportTemplate.h"
+#include "platform/DataPaths.h"
+#include "platform/FileUtil.h"
+#include "platform/Text1252.h"
+#include "recipe/Recipe.h"
+#include "records/Hops.h"
+#include "report/ReportWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadAll(const std::string& path)
+{
+    std::string text;
+    EXPECT_TRUE(ReadTextFileBounded(path, 1 << 24, text)) << path;
+    return text;
+}
+
+std::string TemplatesFolder() { return JoinPath(GetDataFolder(), "templates"); }
+
+// Puts the shipped templates in place (and takes away what a test removed).
+void FreshTemplates()
+{
+    GetOptions();  // the template registry comes with the settings record
+    std::error_code ec;
+    fs::remove_all(TemplatesFolder(), ec);
+    ASSERT_GT(InstallShippedTemplates(), 9);
+}
+
+struct CurrentTemplateGuard {
+    int type;
+    int32_t saved;
+    CurrentTemplateGuard(int t, int32_t id) : type(t), saved(GetCurrentTemplateId(t)) { SetCurrentTemplate(t, id); }
+    ~CurrentTemplateGuard() { SetCurrentTemplate(type, saved); }
+};
+
+CHops* NewHop(const char* name, double alpha)
+{
+    auto* h = new CHops;
+    h->SetName(name);
+    h->m_alpha = alpha;
+    h->m_amount = 1;
+    h->m_boilTime = 60;
+    return h;
+}
+}  // namespace
+
+TEST(ReportFiles, TemporaryFileIsPrivateKeepsItsNameAndGoesWithTheWriter)
+{
+    std::string path;
+    {
+        CReportWriter w;
+        EXPECT_TRUE(w.GetTempPath().empty());  // nothing is made before the first save
+        w.Append("<p>one</p>");
+        ASSERT_EQ(w.SaveToFile(nullptr), 10u);
+        path = w.GetTempPath();
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(TemplatesFolder()));
+        EXPECT_EQ(fs::path(path).filename().string().rfind("Mqx", 0), 0u);
+        EXPECT_EQ(fs::path(path).extension(), ".htm");
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+        w.Clear();
+        w.Append("two");
+        EXPECT_EQ(w.SaveToFile(nullptr), 3u);
+        EXPECT_EQ(w.GetTempPath(), path);  // reused by a refresh
+        EXPECT_EQ(ReadAll(path), "two");
+
+        // A text page gets a name of its kind; the old file goes.
+        w.SetTempExtension("txt");
+        EXPECT_EQ(w.SaveToFile(nullptr), 3u);
+        EXPECT_EQ(fs::path(w.GetTempPath()).extension(), ".txt");
+        EXPECT_FALSE(fs::exists(path));
+        path = w.GetTempPath();
+
+        // Two writers never share a file.
+        CReportWriter other;
+        other.SetTempExtension("txt");
+        other.SaveToFile(nullptr);
+        EXPECT_NE(other.GetTempPath(), path);
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(ReportFiles, TemporaryFileIsNeverWrittenThroughALink)
+{
+    const std::string victim = JoinPath(GetDataFolder(), "victim.txt");
+    ASSERT_TRUE(WriteFileAtomic(victim, std::string("keep")));
+    CReportWriter w;
+    w.Append("page");
+    ASSERT_GT(w.SaveToFile(nullptr), 0u);
+    const std::string path = w.GetTempPath();
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+    EXPECT_EQ(w.SaveToFile(nullptr), 0u);
+    EXPECT_EQ(ReadAll(victim), "keep");
+}
+
+TEST(ReportFiles, SaveToAPathKeepsTheBytes)
+{
+    CReportWriter w;
+    const std::string bytes = std::string("Pale \x80\x92 Ale\r\n\0end", 17);
+    w.Append(bytes);
+    const std::string path = JoinPath(GetDataFolder(), "out.htm");
+    EXPECT_EQ(w.SaveToFile(path.c_str()), bytes.size());
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(w.SaveToFile(JoinPath(GetDataFolder(), "no/such/folder/x.htm").c_str()), 0u);
+}
+
+TEST(ReportFiles, LinkedPageNames)
+{
+    struct Case {
+        const char* path;
+        int index;
+        const char* name;
+    } cases[] = {
+        {"/x/list.htm", 0, "/x/list_0.htm"},
+        {"/x/list.htm", 12, "/x/list_12.htm"},
+        {"/home/j.doe/list", 0, "/home/j.doe/list_0.htm"},  // the dot of a folder is no extension
+        {"/x/list.tar.htm", 2, "/x/list.tar_2.htm"},
+        {"/x/list_0.htm", 1, "/x/list_0_1.htm"},  // nested folders nest their names
+        {"/x/.htm", 3, "/x/.htm_3.htm"},
+        {"list", 1, "list_1.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CReportWriter::MakeLinkedPageName(c.path, c.index), c.name) << c.path;
+}
+
+TEST(ReportFiles, XmlHeaderListTagsAndEscapes)
+{
+    CReportWriter w;
+    w.Append("dropped");
+    w.WriteXmlHeader();
+    EXPECT_EQ(w.Buffer(), std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                      "<!-- BeerXML Format - Generated by Maltquill  - see ") +
+                              kProductWebAddress + " -->\r\n");
+
+    const std::pair<int, const char*> tags[] = {
+        {TYPE_HOPS, "HOPS"},       {TYPE_GRAIN, "FERMENTABLES"}, {TYPE_STYLE, "STYLES"},
+        {TYPE_WATER, "WATERS"},    {TYPE_YEAST, "YEASTS"},       {TYPE_RECIPE, "RECIPES"},
+        {TYPE_MISC, "MISCS"},      {TYPE_SHOPPING, "SHOPS"},     {TYPE_MASHSTEP, "MASH_STEPS"},
+        {TYPE_MASH, "MASHS"},      {TYPE_EQUIPMENT, "EQUIPMENTS"}, {TYPE_NOTES, ""},
+    };
+    for (const auto& [type, tag] : tags) {
+        CReportWriter t;
+        t.WriteXmlListTag(type, true);
+        t.WriteXmlListTag(type, false);
+        EXPECT_EQ(t.Buffer(), "<" + std::string(tag) + ">\r\n</" + tag + ">\r\n") << type;
+    }
+
+    // Inside BeerXML a line is escaped character data with CR LF; the 1252 letters without an
+    // ISO-8859-1 byte become references, and bytes XML forbids are dropped.
+    struct Esc {
+        std::string in;
+        int flags;
+        const char* out;
+    } escapes[] = {
+        {"a<b & \"c\"", RW_BEERXML, "a&lt;b &amp; &quot;c&quot;\r\n"},
+        {"a<b", RW_HTML, "a<b<br>\r\n"},
+        {"a<b", RW_TEXT, "a<b\r\n"},
+        {"\x80 5 \x92s \x93q\x94", RW_BEERXML, "&#8364; 5 &#8217;s &#8220;q&#8221;\r\n"},
+        {std::string("x\x01y\x81z\tw\x0b\xe9", 9), RW_BEERXML, "xyz\tw\xe9\r\n"},
+    };
+    for (const Esc& e : escapes) {
+        CReportWriter t;
+        t.WriteLine(e.in, e.flags);
+        EXPECT_EQ(t.Buffer(), e.out) << e.in;
+    }
+}
+
+TEST(ReportFiles, ItemWithABeerXmlTemplateIsACompleteDocument)
+{
+    FreshTemplates();
+    CurrentTemplateGuard current(TYPE_HOPS, GetXmlTemplate(TYPE_HOPS)->id);
+    std::unique_ptr<CHops> hop(NewHop("Saaz & Co", 3.5));
+    CReportWriter w;
+    w.Append("old");
+    EXPECT_EQ(w.WriteItem(hop.get(), 0), 1);
+    const std::string& b = w.Buffer();
+    EXPECT_EQ(b.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", 0), 0u);
+    EXPECT_NE(b.find("-->\r\n<HOPS>\r\n<HOP>\r\n<NAME>Saaz &amp; Co</NAME>\r\n<VERSION>1</VERSION>"),
+              std::string::npos);
+    EXPECT_NE(b.find("<ALPHA>3.5"), std::string::npos);
+    EXPECT_EQ(b.substr(b.size() - 17), "</HOP>\r\n</HOPS>\r\n");
+    EXPECT_EQ(w.GetTempExtension(), "xml");
+
+    CReportWriter none;
+    none.Append("old");
+    EXPECT_EQ(none.WriteItem(nullptr, 0), 0);
+    EXPECT_EQ(none.Buffer(), "");
+}
+
+namespace {
+CFolder* NewRecipeFolder(int count)
+{
+    auto* f = new CFolder;
+    f->m_ownsItems = 1;
+    f->m_contentType = TYPE_RECIPE;
+    f->SetName("Summer");
+    for (int i = 0; i < count; ++i) {
+        auto* r = new CRecipe;
+        r->SetName("Recipe " + std::to_string(i));
+        r->m_ingredients.m_ownsItems = 1;
+        r->m_ingredients.Add(NewHop(("Hop " + std::to_string(i)).c_str(), 4 + i));
+        f->Add(r);
+    }
+    return f;
+}
+}  // namespace
+
+TEST(ReportFiles, HtmlExportOfSeveralRecipesWritesLinkedPages)
+{
+    std::error_code ec;
+    fs::remove_all(TemplatesFolder(), ec);  // the built-in pages
+    std::unique_ptr<CFolder> folder(NewRecipeFolder(3));
+    const std::string dir = JoinPath(GetDataFolder(), "export");
+    fs::create_directories(dir);
+    const std::string list = JoinPath(dir, "list.htm");
+    CReportTemplate html;
+    html.flags = TEMPLATE_HTML;
+    html.path = "$NONE.NONE";
+    CReportWriter w;
+    ASSERT_EQ(w.ExportList(folder.get(), TYPE_RECIPE, &html, list.c_str()), 1);
+    const std::string page = ReadAll(list);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "list_" + std::to_string(i) + ".htm";
+        EXPECT_NE(page.find("<a href=\"" + name + "\">Recipe " + std::to_string(i) + "</a>"), std::string::npos) << name;
+        const std::string linked = ReadAll(JoinPath(dir, name));
+        EXPECT_NE(linked.find("<h2>Recipe " + std::to_string(i) + "</h2>"), std::string::npos);
+        EXPECT_NE(linked.find("Hop " + std::to_string(i)), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(JoinPath(dir, "list_3.htm")));
+    EXPECT_EQ(w.Buffer(), page);  // what the caller saves again where the wizard asks
+
+    // One recipe gives its page and no list; several without a path give nothing.
+    std::unique_ptr<CFolder> one(NewRecipeFolder(1));
+    CReportWriter single;
+    EXPECT_EQ(single.ExportList(one.get(), TYPE_RECIPE, &html, nullptr), 1);
+    EXPECT_NE(single.Buffer().find("<h2>Recipe 0</h2>"), std::string::npos);
+    EXPECT_EQ(single.ExportList(folder.get(), TYPE_RECIPE, &html, nullptr), 0);
+}
+
+TEST(ReportFiles, BeerXmlExportSkipsSubFoldersAndFailsWithoutARecordTemplate)
+{
+    FreshTemplates();
+    std::unique_ptr<CFolder> folder(NewRecipeFolder(2));
+    auto* sub = new CFolder;
+    sub->m_ownsItems = 1;
+    sub->Add(new CRecipe);
+    folder->InsertAt(1, sub);
+
+    CReportWriter w;
+    ASSERT_EQ(w.ExportList(folder.get(), TYPE_RECIPE, GetXmlTemplate(TYPE_RECIPE), nullptr), 1);
+    const std::string& b = w.Buffer();
+    EXPECT_EQ(b.rfind("<?xml", 0), 0u);
+    size_t recipes = 0;
+    for (size_t at = b.find("<RECIPE>"); at != std::string::npos; at = b.find("<RECIPE>", at + 1))
+        ++recipes;
+    EXPECT_EQ(recipes, 2u);
+    EXPECT_NE(b.find("<HOPS>\r\n<HOP>\r\n<NAME>Hop 0</NAME>"), std::string::npos);
+    EXPECT_EQ(b.find("$HOPS"), std::string::npos);
+
+    // Without the hop template the recipes' hop lists would be empty: the export fails.
+    ASSERT_TRUE(fs::remove(JoinPath(TemplatesFolder(), "hopxml.xml")));
+    CReportWriter broken;
+    EXPECT_EQ(broken.ExportList(folder.get(), TYPE_RECIPE, GetXmlTemplate(TYPE_RECIPE), nullptr), 0);
+    // And without the recipe template itself.
+    ASSERT_TRUE(fs::remove(JoinPath(TemplatesFolder(), "recipexml.xml")));
+    EXPECT_EQ(broken.ExportList(folder.get(), TYPE_RECIPE, GetXmlTemplate(TYPE_RECIPE), nullptr), 0);
+    FreshTemplates();
+}
