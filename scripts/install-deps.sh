@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libwxgtk3.2-dev libminizip-dev zlib1g-dev libcurl4-openssl-dev libcairo2-dev
     xvfb xauth fonts-dejavu-core python3-pyftpdlib
+    poppler-utils
 )
 
 missing=()
