@@ -40,6 +40,12 @@ std::string PrepareHtmlForDisplay(const std::string& html1252)
         for (size_t t = FindNoCase(html, "<table", 0); t != std::string::npos && t < cap;
              t = FindNoCase(html, "<table", t + 1))
             table = t;
+        // A caption after its table was closed belongs to none: it stays where it is.
+        if (table != std::string::npos) {
+            const size_t closed = FindNoCase(html, "</table", table);
+            if (closed != std::string::npos && closed < cap)
+                table = std::string::npos;
+        }
         if (table == std::string::npos) {
             at = close;
             continue;
