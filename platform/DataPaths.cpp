@@ -1,8 +1,6 @@
 #include "platform/DataPaths.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/FileUtil.h"
 
@@ -60,24 +58,3 @@ void SetConfigFolder(const std::string& folder)
     g_configOverride = folder;
 }
 
-int InstallShippedTemplates()
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path from = fs::path(GetResourceFolder()) / "templates";
-    const fs::path to = fs::path(GetDataFolder()) / "templates";
-    if (!fs::is_directory(from, ec))
-        return 0;
-    fs::create_directories(to, ec);
-    int copied = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
-        if (!e.is_regular_file(ec))
-            continue;
-        const fs::path target = to / e.path().filename();
-        if (fs::exists(fs::symlink_status(target, ec)))
-            continue;
-        if (fs::copy_file(e.path(), target, fs::copy_options::skip_existing, ec))
-            ++copied;
-    }
-    return copied;
-}

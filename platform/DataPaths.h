@@ -15,9 +15,5 @@ std::string GetResourceFolder();
 void SetDataFolder(const std::string& folder);
 void SetConfigFolder(const std::string& folder);
 
-// Copies the shipped files of the resource folder's "templates" folder into the data folder's,
-// leaving any file already there (the user's edits) alone. Returns how many were copied.
-int InstallShippedTemplates();
-
 // Joins folder and name with one '/'.
 std::string JoinPath(const std::string& folder, const std::string& name);

@@ -119,8 +119,6 @@ bool CMaltquillApp::OnInit()
     }
     if (got == CSingleInstance::kFirst)
         m_instance->StartServer([this](const std::string& path) { OpenHandedOverPath(path); });
-    // The data folder gets the shipped report and BeerXML templates it lacks.
-    InstallShippedTemplates();
     StartDocument(cl.file);
     // The session ending (or a plain kill) closes the window as the user would: the tables
     // are saved and nothing is left behind.

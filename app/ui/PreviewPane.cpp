@@ -1,13 +1,33 @@
 #include "app/ui/PreviewPane.h"
 
+#include "app/DocItems.h"
+#include "app/ui/HelpFrame.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/WxText.h"
 #include "model/DbItem.h"
 #include "report/ReportWriter.h"
 
 namespace {
 CMainFrame* g_titleFrame = nullptr;
 
+// Item windows: each owns its report browser and is destroyed when closed.
+class CItemPreviewWindows : public IItemPreviewWindows {
+public:
+    bool OpenItemPreview(CDbItem* record, const std::string& title) override
+    {
+        if (!record)
+            return false;
+        auto* frame = new CHelpFrame(nullptr, WxFrom1252(title), true);
+        frame->GetBrowser()->GetWriter()->WriteItem(record, 0);
+        frame->GetBrowser()->Refresh();
+        frame->Show();
+        return true;
+    }
+};
+CItemPreviewWindows g_itemWindows;
+
 const bool kRegistered = [] {
+    SetItemPreviewWindows(&g_itemWindows);
     SetPreviewPaneFactory([](wxWindow* parent, CMaltquillDoc*, CMainFrame* frame) -> wxWindow* {
         // List pages of folders carry the main window's title.
         g_titleFrame = frame;

@@ -186,3 +186,30 @@ bool SaveHtmlAsPdf(const std::string& html1252, const std::string& basePath, con
     cairo_surface_destroy(surface);
     return ok;
 }
+
+bool SavePageAsPdf(const std::string& pdfPath,
+                   const std::function<void(wxDC& dc, const wxRect& page, double pixelsPerMm)>& draw)
+{
+    constexpr int kWidth = 595, kHeight = 842;  // A4 in points
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdfPath.c_str(), kWidth, kHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_t* cr = cairo_create(surface);
+    bool ok = false;
+    {
+        wxGraphicsRenderer* renderer = wxGraphicsRenderer::GetCairoRenderer();
+        if (wxGraphicsContext* gc = renderer ? renderer->CreateContextFromNativeContext(cr) : nullptr) {
+            wxGCDC dc(gc);
+            draw(dc, wxRect(0, 0, kWidth, kHeight), 72.0 / 25.4);
+            ok = true;
+        }
+    }
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}

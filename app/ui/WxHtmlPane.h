@@ -56,4 +56,9 @@ private:
 
 // Renders a Windows-1252 HTML page onto the pages of a PDF file (A4, through cairo), as the
 // printout would look. False when the file cannot be made.
+// One A4 page drawn by `draw` (a dc of the page's size in points, 72/25.4 pixels per mm)
+// written to a PDF file through cairo.
+bool SavePageAsPdf(const std::string& pdfPath,
+                   const std::function<void(wxDC& dc, const wxRect& page, double pixelsPerMm)>& draw);
+
 bool SaveHtmlAsPdf(const std::string& html1252, const std::string& basePath, const std::string& pdfPath);

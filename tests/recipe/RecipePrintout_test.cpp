@@ -20,6 +20,7 @@
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
 #include "model/XmlNode.h"
+#include "app/DataSeed.h"
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
@@ -449,7 +450,7 @@ TEST(RecipePrintout, CarbonationSentence)
 TEST(RecipePrintout, ListVariablesInEachOutputKind)
 {
     PageEnvironment env;
-    ASSERT_GT(InstallShippedTemplates(), 9);
+    ASSERT_GT(SeedDataFolder(GetResourceFolder(), GetDataFolder()), 9);
     auto r = AllGrainRecipe();
     struct Case {
         const char* variable;
@@ -531,7 +532,7 @@ CXmlNode* ParseXml(const std::string& text)
 TEST(RecipePrintout, BeerXmlRoundTripThroughTheShippedTemplate)
 {
     PageEnvironment env;
-    ASSERT_GT(InstallShippedTemplates(), 9);
+    ASSERT_GT(SeedDataFolder(GetResourceFolder(), GetDataFolder()), 9);
     auto original = AllGrainRecipe();
     original->m_efficiency = 68.5;
     original->m_batchSize = 704;

@@ -12,6 +12,7 @@
 #include "model/Folder.h"
 #include "model/Options.h"
 #include "model/ReportTemplate.h"
+#include "app/DataSeed.h"
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Text1252.h"
@@ -37,7 +38,7 @@ void FreshTemplates()
     GetOptions();  // the template registry comes with the settings record
     std::error_code ec;
     fs::remove_all(TemplatesFolder(), ec);
-    ASSERT_GT(InstallShippedTemplates(), 9);
+    ASSERT_GT(SeedDataFolder(GetResourceFolder(), GetDataFolder()), 9);
 }
 
 struct CurrentTemplateGuard {

@@ -16,6 +16,7 @@
 #include "app/ui/MaltquillApp.h"
 #include "model/Folder.h"
 #include "model/Options.h"
+#include "platform/DataPaths.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
 #include "ui/UiTest.h"
@@ -105,7 +106,13 @@ TEST(CalendarView, ShowsAClickableRecipeAndMovesByMonth)
     for (int x = 0; x < 850; ++x)
         EXPECT_EQ(image.GetRed(x, 10), 255) << x;
 
-    // The PDF path: nothing without a page writer; with one, the page is drawn for it.
+    // The PDF path: the program's cairo page writer makes a real file; nothing without a page
+    // writer; with another one, the page is drawn for it.
+    const std::filesystem::path real = std::filesystem::path(GetDataFolder()) / "month.pdf";
+    EXPECT_TRUE(view->SaveMonthAsPdf(real.string()));
+    EXPECT_GT(std::filesystem::file_size(real), 500u);
+    std::filesystem::remove(real);
+    SetPdfPageWriter(nullptr);
     EXPECT_FALSE(view->SaveMonthAsPdf("month.pdf"));
     int drawn = 0;
     SetPdfPageWriter([&](const std::string& path, const auto& draw) {

@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/weakref.h>
 
+#include "app/DocItems.h"
 #include "app/FormPrinter.h"
 #include "app/ui/HelpFrame.h"
 #include "app/ui/PreviewPane.h"
@@ -231,4 +232,24 @@ TEST(PreviewPane, FormPrintsItsLabelValueRows)
     EXPECT_NE(text.find("Fish & Chips"), std::string::npos);
     EXPECT_EQ(text.find("secret"), std::string::npos);  // disabled fields stay off the paper
     EXPECT_EQ(text.find("Hidden Field"), std::string::npos);
+}
+
+TEST(PreviewPane, DocumentsItemPreviewOpensAWindowThatGoesWhenClosed)
+{
+    IItemPreviewWindows* windows = GetItemPreviewWindows();
+    ASSERT_NE(windows, nullptr);
+    auto recipe = SampleRecipe();
+    ASSERT_TRUE(windows->OpenItemPreview(recipe.get(), "Pale<Ale"));
+    CHelpFrame* frame = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* f = dynamic_cast<CHelpFrame*>(w); f && f->IsItemPreview())
+            frame = f;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Pale<Ale");
+    EXPECT_NE(frame->GetPane()->ToText().find("Estimated Original Gravity"), std::string::npos);
+    const std::string path = frame->GetBrowser()->GetWriter()->GetTempPath();
+    wxWeakRef<CHelpFrame> alive(frame);
+    frame->Close();
+    EXPECT_TRUE(PumpUntil([&] { return !alive; }));
+    EXPECT_FALSE(fs::exists(path));
 }
