@@ -134,6 +134,14 @@ void CMaltquillDoc::UpdateAllViews(int hint, CUndoAction* action)
             o->OnUpdate(hint, action);
 }
 
+void CMaltquillDoc::NotifyTablesChanging()
+{
+    const std::vector<IDocObserver*> observers = m_observers;
+    for (IDocObserver* o : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end())
+            o->OnTablesChanging();
+}
+
 bool CMaltquillDoc::PostToFrame(int id)
 {
     if (!m_shell || !m_shell->HasWindow())
@@ -246,6 +254,7 @@ void CMaltquillDoc::ForgetScratchPad()
 
 void CMaltquillDoc::DeleteContents()
 {
+    NotifyTablesChanging();
     // Nothing can point into the scratch pad before the first clearing has loaded the tables.
     const bool firstClearing = !m_bTablesLoaded;
     if (!m_bTablesLoaded) {

@@ -94,6 +94,10 @@ public:
     void AddObserver(IDocObserver* observer);
     void RemoveObserver(IDocObserver* observer);
     void UpdateAllViews(int hint, CUndoAction* action);
+    // Tells every view that records are about to move or die, before the first change: a view
+    // then lists nothing until its next update, so a paint in between (a message box shown
+    // half-way through an action runs the event loop) never reads a freed record.
+    void NotifyTablesChanging();
 
     // ---- framework steps (document behaviour) -------------------------------------------
     void Serialize(CArchive& ar) override;

@@ -565,6 +565,7 @@ void CMaltquillDoc::OnRecoverTable()
         m_shell->SendCommand(ID_VIEW_MY_RECIPES);
     if (m_shell)
         m_shell->RemoveFromHistory(table);
+    NotifyTablesChanging();
     PurgeUndoForItem(table);
     PurgeUndoForTable(table);
     SwapIntoTable(table, incoming, type);

@@ -521,6 +521,7 @@ CDbItem* CUndoAction::Do(CMaltquillDoc* doc)
 {
     if (!doc)
         return nullptr;
+    doc->NotifyTablesChanging();
     RunningScope running(this);
     if (m_nKind == UNDO_INVENTORY) {
         UpdateInventory(doc, m_bInventoryAdd != 0);
@@ -740,6 +741,7 @@ void CUndoAction::Undo(CMaltquillDoc* doc)
 {
     if (!doc)
         return;
+    doc->NotifyTablesChanging();
     RunningScope running(this);
     if (m_nKind == UNDO_INVENTORY) {
         ReverseInventory(doc);

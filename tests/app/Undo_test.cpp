@@ -1517,3 +1517,30 @@ TEST(UndoRandom, SequencesOfEveryKindUndoToTheStartAndKeepEveryRecordOwnedOnce)
             return;
     }
 }
+
+// Views hear that the tables are about to change before the first record moves, so a list can
+// stop reading rows that may be freed; the update that follows rebuilds them.
+TEST(UndoViews, ViewsHearOfEveryChangeBeforeItHappens)
+{
+    struct CountingView : IDocObserver {
+        CFolder* table = nullptr;
+        std::vector<std::pair<char, int>> heard;  // 'c' changing or 'u' update, with the row count
+        void OnTablesChanging() override { heard.push_back({'c', table->GetCount()}); }
+        void OnUpdate(int, CUndoAction*) override { heard.push_back({'u', table->GetCount()}); }
+    };
+    World w;
+    CountingView view;
+    view.table = &w.doc.m_hopsTable;
+    w.doc.AddObserver(&view);
+    CHops* h = NewHops("Cascade");
+    w.doc.m_hopsTable.Add(h);
+    CFolder chosen;  // a list of the record, not its owner
+    chosen.Add(h);
+    w.doc.DoDeleteItems(&w.doc.m_hopsTable, TYPE_HOPS, &chosen, DELETE_NORMAL);
+    w.doc.OnEditUndo();
+    w.doc.OnEditRedo();
+    w.doc.RemoveObserver(&view);
+    const std::vector<std::pair<char, int>> expected = {{'c', 1}, {'u', 0}, {'c', 0}, {'u', 1},
+                                                        {'c', 1}, {'u', 0}};
+    EXPECT_EQ(view.heard, expected);
+}

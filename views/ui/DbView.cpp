@@ -172,6 +172,13 @@ void CDbView::OnTablesChanging()
     SyncFromControl();
     m_model.MarkStale();
     m_tip->HideTip();
+    // Every change is followed by an update that rebuilds the rows; one that changed nothing
+    // after all (a refused action) sends none, so the rows come back once the event is over.
+    if (IsShown())
+        CallAfter([this] {
+            if (m_model.IsStale() && IsShown())
+                OnUpdate(HINT_ALL, nullptr);
+        });
 }
 
 void CDbView::OnUpdate(int hint, CUndoAction* action)
