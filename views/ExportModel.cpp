@@ -10,6 +10,7 @@
 #include "platform/DataPaths.h"
 #include "platform/FileUtil.h"
 #include "platform/Prompts.h"
+#include "report/ReportWriter.h"
 
 namespace exporting {
 
@@ -17,7 +18,12 @@ namespace {
 
 ListExporter& Exporter()
 {
-    static ListExporter exporter;
+    // The report writer's list export unless a caller (a test) installs another.
+    static ListExporter exporter = [](CFolder* folder, int32_t type, const CReportTemplate* tmpl,
+                                      const std::string& path) {
+        CReportWriter writer;
+        return writer.ExportList(folder, type, tmpl, path.c_str()) != 0;
+    };
     return exporter;
 }
 
