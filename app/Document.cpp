@@ -125,21 +125,27 @@ void CMaltquillDoc::RemoveObserver(IDocObserver* observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+namespace {
+// A view may register or unregister views while it is told: walk a copy, and skip those that
+// left in the meantime.
+template <class Tell>
+void TellObservers(const std::vector<IDocObserver*>& live, Tell tell)
+{
+    const std::vector<IDocObserver*> observers = live;
+    for (IDocObserver* o : observers)
+        if (std::find(live.begin(), live.end(), o) != live.end())
+            tell(o);
+}
+}  // namespace
+
 void CMaltquillDoc::UpdateAllViews(int hint, CUndoAction* action)
 {
-    // A view may register or unregister views while it is told.
-    const std::vector<IDocObserver*> observers = m_observers;
-    for (IDocObserver* o : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end())
-            o->OnUpdate(hint, action);
+    TellObservers(m_observers, [&](IDocObserver* o) { o->OnUpdate(hint, action); });
 }
 
 void CMaltquillDoc::NotifyTablesChanging()
 {
-    const std::vector<IDocObserver*> observers = m_observers;
-    for (IDocObserver* o : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end())
-            o->OnTablesChanging();
+    TellObservers(m_observers, [](IDocObserver* o) { o->OnTablesChanging(); });
 }
 
 bool CMaltquillDoc::PostToFrame(int id)
