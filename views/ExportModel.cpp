@@ -18,11 +18,13 @@ namespace {
 
 ListExporter& Exporter()
 {
-    // The report writer's list export unless a caller (a test) installs another.
+    // The report writer's list export unless a caller (a test) installs another. The export
+    // only fills the writer's buffer: the file is what the save writes (through a temporary
+    // file and rename), and a failed export writes nothing.
     static ListExporter exporter = [](CFolder* folder, int32_t type, const CReportTemplate* tmpl,
                                       const std::string& path) {
         CReportWriter writer;
-        return writer.ExportList(folder, type, tmpl, path.c_str()) != 0;
+        return writer.ExportList(folder, type, tmpl, path.c_str()) != 0 && writer.SaveToFile(path.c_str()) != 0;
     };
     return exporter;
 }

@@ -11,6 +11,7 @@
 #include <wx/imagpng.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/wizard.h>
 
 #include "app/Document.h"
 #include "app/ui/MainFrame.h"
@@ -27,6 +28,33 @@
 #include "views/ui/ExportWizard.h"
 
 namespace {
+// Drives the wizard as a user would: picks a format by clicking its radio, types the file name
+// and presses Finish, whose page-changing event the wizard's own check may veto.
+class DriveWizard : public wxExpectModalBase<CExportWizard, DriveWizard> {
+public:
+    DriveWizard(int32_t format, std::string path) : m_format(format), m_path(std::move(path)) {}
+
+protected:
+    int OnInvoked(CExportWizard* w) const override
+    {
+        wxRadioButton* radio = w->FormatRadio(m_format);
+        EXPECT_TRUE(radio->IsEnabled()) << m_format;
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+        click.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(click);
+        w->PathBox()->ChangeValue(WxFromPath(m_path));
+        wxWizardEvent finish(wxEVT_WIZARD_BEFORE_PAGE_CHANGED, w->GetId(), true, w->FirstPage());
+        finish.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(finish);
+        return finish.IsAllowed() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    int32_t m_format;
+    std::string m_path;
+};
+
 // Finishes the wizard as the Finish button would: the wizard's own check decides.
 class FinishWizard : public wxExpectModalBase<CExportWizard, FinishWizard> {
 public:
@@ -190,6 +218,73 @@ TEST(ExportWizard, ListCommandsExportAndImportTheShownTable)
         EXPECT_TRUE(frame->RouteCommandNow(683));
     }
     EXPECT_EQ(hops->GetCount(), 2 * before);
+    frame->Destroy();
+    PumpUntil([] { return false; }, 50);
+}
+
+// The hop list's Export As in the real frame, as BeerXML: the file holds every hop, the BeerXML
+// reader gives the same records back, and Import Append refuses it as a file of no table type
+// (it reads the program's own table files only) without touching the table.
+TEST(ExportWizard, HopTableAsBeerXmlThroughTheWizardAndBack)
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    CMaltquillDoc* doc = app.GetDocument();
+    CFolder* hops = doc->GetTable(TYPE_HOPS);
+    struct Want {
+        const char* name;
+        double alpha;
+        int32_t form;
+    } wants[] = {{"Xml Cascade", 5.75, HOP_PELLET}, {"Xml Hallertau & Co", 4.25, HOP_LEAF}};
+    for (const Want& w : wants) {
+        auto* h = new CHops;
+        h->SetName(w.name);
+        h->m_alpha = w.alpha;
+        h->m_form = w.form;
+        hops->Add(h);
+    }
+    frame->SendCommand(212);
+    doc->UpdateAllViews(0, nullptr);
+    PumpUntil([] { return false; }, 100);
+    const int before = hops->GetCount();
+    ASSERT_GE(before, 2);
+
+    const std::string dir = JoinPath(GetDataFolder(), "xml-export");
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/hops out.xml";
+    // Typed without an extension: the format's extension is added before writing.
+    wxTEST_DIALOG(EXPECT_TRUE(frame->RouteCommandNow(57604)), DriveWizard(exporting::FORMAT_BEERXML, dir + "/hops out"));
+    ASSERT_TRUE(FileExists(file));
+    EXPECT_EQ(doc->RecentFiles().front(), file);
+    std::string xml;
+    ASSERT_TRUE(ReadTextFileBounded(file, 1 << 24, xml));
+    EXPECT_NE(xml.find("<HOPS>"), std::string::npos);
+    EXPECT_NE(xml.find("Hallertau &amp; Co"), std::string::npos);
+
+    // Import Append takes table files only: the BeerXML file is refused, the table unchanged.
+    {
+        ScriptedPrompts prompts;
+        prompts.ExpectFile(file).Expect("File does not contain data that can be imported into this table");
+        EXPECT_TRUE(frame->RouteCommandNow(392));
+    }
+    EXPECT_EQ(hops->GetCount(), before);
+
+    // File > Import reads it back as the open document: every hop with its values.
+    ASSERT_TRUE(doc->ImportDocument(file));
+    const CFolder& pad = doc->m_scratchPad;
+    EXPECT_EQ(pad.m_contentType, TYPE_HOPS);
+    ASSERT_EQ(pad.GetCount(), before);
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.name);
+        const CHops* found = nullptr;
+        for (CDbItem* item : pad.Items())
+            if (item->GetFieldText(FIELD_NAME) == w.name)
+                found = dynamic_cast<const CHops*>(item);
+        ASSERT_NE(found, nullptr);
+        EXPECT_DOUBLE_EQ(found->m_alpha, w.alpha);
+        EXPECT_EQ(found->m_form, w.form);
+    }
     frame->Destroy();
     PumpUntil([] { return false; }, 50);
 }
