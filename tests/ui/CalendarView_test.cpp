@@ -1,6 +1,7 @@
 // The calendar window in the real frame: a recipe brewed this month shows in the grid, a click
 // on its bar selects it, the month commands move the grid and the title, and the printed page
-// draws the month's name and the grid.
+// draws the month's name and the grid; Print Preview shows the page and the PDF holds the
+// recipe's name.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,13 +11,16 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/print.h>
 
 #include "app/Document.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MaltquillApp.h"
+#include "app/ui/WxHtmlPane.h"
 #include "model/Folder.h"
 #include "model/Options.h"
 #include "platform/DataPaths.h"
+#include "platform/FileUtil.h"
 #include "platform/TimeUtil.h"
 #include "recipe/Recipe.h"
 #include "ui/UiTest.h"
@@ -106,11 +110,55 @@ TEST(CalendarView, ShowsAClickableRecipeAndMovesByMonth)
     for (int x = 0; x < 850; ++x)
         EXPECT_EQ(image.GetRed(x, 10), 255) << x;
 
-    // The PDF path: the program's cairo page writer makes a real file; nothing without a page
-    // writer; with another one, the page is drawn for it.
+    // Print Preview opens a preview window of the month's one page, named after the month.
+    ASSERT_TRUE(frame->RouteCommandNow(57609));
+    wxPreviewFrame* previewFrame = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* f = dynamic_cast<wxPreviewFrame*>(w))
+            previewFrame = f;
+    ASSERT_NE(previewFrame, nullptr);
+    EXPECT_EQ(previewFrame->GetTitle().utf8_string(), shown);
+    ASSERT_TRUE(PumpUntil([&] { return previewFrame->IsShownOnScreen(); }));
+    wxPrintPreviewBase* preview = nullptr;
+    for (wxWindow* child : previewFrame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child))
+            preview = bar->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetMaxPage(), 1);
+    EXPECT_EQ(preview->GetPrintout()->GetTitle().utf8_string(), shown);
+    if (const char* shot = std::getenv("MALTQUILL_CALENDAR_PREVIEW_SHOT")) {
+        previewFrame->SetSize(900, 800);
+        PumpUntil([] { return false; }, 500);
+        wxClientDC screen(previewFrame);
+        const wxSize size = previewFrame->GetClientSize();
+        wxBitmap bmp(size);
+        wxMemoryDC mem(bmp);
+        mem.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        mem.SelectObject(wxNullBitmap);
+        bmp.ConvertToImage().SaveFile(shot, wxBITMAP_TYPE_PNG);
+    }
+    previewFrame->Close(true);
+    PumpUntil([] { return false; }, 100);
+
+    // The PDF path: the program's cairo page writer makes a real file whose text holds the
+    // month and the recipe's name; nothing without a page writer; with another one, the page
+    // is drawn for it.
     const std::filesystem::path real = std::filesystem::path(GetDataFolder()) / "month.pdf";
     EXPECT_TRUE(view->SaveMonthAsPdf(real.string()));
     EXPECT_GT(std::filesystem::file_size(real), 500u);
+    {
+        const std::string txt = real.string() + ".txt";
+        const std::string cmd = "pdftotext -raw '" + real.string() + "' '" + txt + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::string text;
+        ASSERT_TRUE(ReadTextFileBounded(txt, 1 << 20, text));
+        EXPECT_NE(text.find("Calendar Pale Ale"), std::string::npos) << text;
+        // The month's name heads the page.
+        EXPECT_NE(text.find(shown.substr(0, shown.find(' '))), std::string::npos) << text;
+        std::filesystem::remove(txt);
+    }
+    if (const char* keep = std::getenv("MALTQUILL_CALENDAR_PDF"))
+        std::filesystem::copy_file(real, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(real);
     SetPdfPageWriter(nullptr);
     EXPECT_FALSE(view->SaveMonthAsPdf("month.pdf"));
@@ -124,7 +172,10 @@ TEST(CalendarView, ShowsAClickableRecipeAndMovesByMonth)
     });
     EXPECT_TRUE(view->SaveMonthAsPdf("month.pdf"));
     EXPECT_EQ(drawn, 1);
-    SetPdfPageWriter(nullptr);
+    // The program's own writer again, for the tests after this one.
+    SetPdfPageWriter([](const std::string& path, const std::function<void(wxDC&, const wxRect&, double)>& draw) {
+        return SavePageAsPdf(path, draw);
+    });
 
     recipes->Remove(recipe);
     delete recipe;

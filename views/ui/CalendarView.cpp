@@ -1,5 +1,6 @@
 #include "views/ui/CalendarView.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -48,11 +49,14 @@ wxRect ToWx(const Rect& r)
 
 // Text on one line, centred in the rectangle and cut at its edges; a text wider than the
 // rectangle starts at its left edge so that its beginning shows.
+// A label centred in its rectangle; one too wide keeps its start and ends in an ellipsis.
+// Nothing is clipped: a PDF page's dc has no device size, and ending a clipping region on it
+// clips away everything drawn after.
 void DrawCentred(wxDC& dc, const wxString& text, const wxRect& r)
 {
-    wxDCClipper clip(dc, r);
     const bool fits = dc.GetTextExtent(text).x <= r.width;
-    dc.DrawLabel(text, r, (fits ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT) | wxALIGN_CENTRE_VERTICAL);
+    const wxString shown = fits ? text : wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, r.width));
+    dc.DrawLabel(shown, r, (fits ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT) | wxALIGN_CENTRE_VERTICAL);
 }
 
 const bool kRegistered = RegisterViewFactory(ViewKind::Calendar, [](wxWindow* parent, const ViewContext& ctx) -> wxWindow* {
@@ -158,10 +162,13 @@ void CCalendarView::DrawMonth(wxDC& dc, const wxRect& rect)
             dc.DrawRectangle(top);
         }
         wxString label = wxString::Format(" %d", day.tm_mday);
-        if (day.tm_mday == 1)
-            label = wxString::FromUTF8(kMonthNames[day.tm_mon]) + label;
+        // The 1st names its month where the cell is wide enough.
+        if (day.tm_mday == 1) {
+            const wxString named = wxString::FromUTF8(kMonthNames[day.tm_mon]) + label;
+            if (dc.GetTextExtent(named).x <= top.width)
+                label = named;
+        }
         dc.SetTextForeground(today ? Sys(wxSYS_COLOUR_HIGHLIGHTTEXT) : text);
-        wxDCClipper clip(dc, top);
         dc.DrawLabel(label, top, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
     }
 
@@ -330,15 +337,16 @@ bool CCalendarPrintout::OnPrintPage(int page)
     wxDC* dc = GetDC();
     if (!dc || page != 1)
         return false;
-    // Work in device pixels of the page; a millimetre in them comes from the page's resolution.
-    int ppiX = 0, ppiY = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    const wxRect paper = GetLogicalPageRect();
-    MapScreenSizeToPage();
-    wxCoord w = 0, hgt = 0;
-    dc->GetSize(&w, &hgt);
-    FitThisSizeToPage(wxSize(w, hgt));
-    DrawPage(*dc, GetLogicalPageRect(), std::max(1, ppiX) / 25.4 * double(GetLogicalPageRect().width) / std::max(1, paper.width));
+    // Logical units of a tenth of a millimetre over the whole sheet, so the printer and the
+    // preview (whose dc is a zoomed bitmap) draw the same page.
+    int widthMm = 0, heightMm = 0;
+    GetPageSizeMM(&widthMm, &heightMm);
+    if (widthMm <= 0 || heightMm <= 0) {
+        widthMm = 210;
+        heightMm = 297;
+    }
+    FitThisSizeToPaper(wxSize(widthMm * 10, heightMm * 10));
+    DrawPage(*dc, wxRect(0, 0, widthMm * 10, heightMm * 10), 10.0);
     return true;
 }
 
