@@ -887,19 +887,9 @@ void CRecipeEditor::ToggleAdjustForEquipment()
 
 void CRecipeEditor::AddMashStep()
 {
-    const CMashProfile& mash = recipe->m_mash;
     CMashStep step;
     step.m_stepType = CMashStep::STEP_INFUSION;
-    IRecipeEditorDialogs::MashStepContext c;
-    c.grainWeight = mash.m_grainWeight;
-    c.waterInMash = mash.GetInfusionWater();
-    const int count = mash.GetStepCount();
-    c.startTemp = count > 0 && mash.GetStep(count - 1) ? mash.GetStep(count - 1)->m_stepTemp
-                                                       : mash.m_grainTemp;
-    c.tunTemp = mash.m_tunTemp;
-    c.tunWeight = mash.m_adjustForEquipment ? mash.m_tunWeight : 0;
-    c.tunSpecificHeat = mash.m_tunSpecificHeat;
-    if (!m_dialogs.EditMashStep(step, c))
+    if (!m_dialogs.EditMashStep(step, MashStepContextFor(recipe->m_mash, -1)))
         return;
     recipe->m_mash.AddStep(static_cast<CMashStep*>(step.Clone()));
     recipe->m_mash.RecalcSteps();
@@ -946,16 +936,14 @@ void CRecipeEditor::EditMashStep(int row)
     CMashStep* step = mash.GetStep(row);
     if (!step)
         return;
-    IRecipeEditorDialogs::MashStepContext c;
-    const CMashStep* before = row > 0 ? mash.GetStep(row - 1) : nullptr;
-    c.startTemp = before ? before->m_stepTemp : mash.m_grainTemp;
-    c.tunTemp = mash.m_tunTemp;
-    c.tunWeight = mash.m_adjustForEquipment ? mash.m_tunWeight : 0;
-    c.tunSpecificHeat = mash.m_tunSpecificHeat;
+    // The step's mash context includes the grain weight and the water before it, so the
+    // ratio is shown and a ratio-mode step keeps its water.
     auto copy = CloneOf(*step);
-    if (m_dialogs.EditMashStep(*copy, c)) {
+    if (m_dialogs.EditMashStep(*copy, MashStepContextFor(mash, row))) {
         step->CopyFrom(copy.get());
+        mash.RecalcSteps();
         Recalculate();
+        RForm().SetListSelection(kSteps, row);
     }
 }
 

@@ -9,10 +9,10 @@
 
 #include "recipe/Recipe.h"
 #include "views/Form.h"
+#include "views/MashEditors.h"
 
 class CDbItem;
 class CFolder;
-class CMashStep;
 
 // The editor's form: a passive form, plus the ingredient list's several selected rows and
 // the beer-colour swatch.
@@ -76,14 +76,8 @@ public:
     // inside a recipe (its grain weight is not editable).
     virtual std::unique_ptr<CDbItem> EditItem(const CDbItem& item, bool recipeMode) = 0;
 
-    struct MashStepContext {
-        double grainWeight = 0;     // 0: the water-to-grain ratio is not shown
-        double waterInMash = 0;
-        double startTemp = 0;
-        double tunTemp = 0;
-        double tunWeight = 0;
-        double tunSpecificHeat = 0;
-    };
+    // The mash around the step: with a grain weight the water can be typed as a ratio.
+    using MashStepContext = CMashStepContext;
     virtual bool EditMashStep(CMashStep& step, const MashStepContext& context) = 0;
 
     // Scale Recipe on the working copy (applies the scaling on OK).

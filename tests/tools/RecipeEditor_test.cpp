@@ -140,7 +140,14 @@ public:
         return answer(chooser, std::move(start), volume);
     }
     std::unique_ptr<CDbItem> EditItem(const CDbItem&, bool) override { return nullptr; }
-    bool EditMashStep(CMashStep&, const MashStepContext&) override { return false; }
+    // The Mash Step dialog: the script edits the step (false: Cancel); the contexts it was given.
+    std::function<bool(CMashStep&)> mashStep;
+    std::vector<MashStepContext> stepContexts;
+    bool EditMashStep(CMashStep& step, const MashStepContext& context) override
+    {
+        stepContexts.push_back(context);
+        return mashStep && mashStep(step);
+    }
     bool Scale(CRecipe&) override { return false; }
     bool AdjustValue(int, CRecipe&, double, const std::string&) override { return false; }
     bool AdjustColor(CRecipe&) override { return false; }
@@ -631,6 +638,80 @@ TEST_F(RecipeEditorTest, MashStepsMoveAndDelete)
     EXPECT_EQ(names(), (std::vector<std::string>{"Saccharification", "Protein"}));
     EXPECT_EQ(e.form.GetListSelection(555), 1);  // the row before the deleted one
     EXPECT_EQ(e.form.f.At(555).rows.size(), 2u);
+}
+
+// Add and edit open the Mash Step dialog with the mash context (the grain weight, the water
+// before the step, its start temperature and the tun); Cancel changes nothing.
+TEST_F(RecipeEditorTest, MashStepsAreAddedAndEditedThroughTheStepDialog)
+{
+    auto recipe = StoredRecipe();
+    const double waters[] = {384, 96};
+    const double temps[] = {122, 154};
+    for (int i = 0; i < 2; ++i) {
+        auto* step = new CMashStep;
+        step->SetName(i == 0 ? "Protein" : "Saccharification");
+        step->m_infusionAmount = waters[i];
+        step->m_stepTemp = temps[i];
+        recipe->m_mash.AddStep(step);
+    }
+    Editor e(std::move(recipe));
+    CMashProfile& mash = e.R().m_mash;
+    ASSERT_GT(mash.m_grainWeight, 0);
+    // Opening scaled the water to the recipe's grain.
+    const double w0 = mash.GetStep(0)->m_infusionAmount, w1 = mash.GetStep(1)->m_infusionAmount;
+    ASSERT_NEAR(w0 + w1, 480 * mash.m_grainWeight / 160, 1e-9);
+
+    e.dialogs.mashStep = [](CMashStep& step) {
+        step.SetName("Never");
+        return false;
+    };
+    e.form.f.Click(565);
+    EXPECT_EQ(mash.GetStepCount(), 2) << "Cancel adds nothing";
+
+    e.dialogs.mashStep = [](CMashStep& step) {
+        EXPECT_EQ(step.m_stepType, CMashStep::STEP_INFUSION);
+        step.SetName("Mash Out");
+        step.m_infusionAmount = 64;
+        step.m_stepTemp = 168;
+        return true;
+    };
+    e.form.f.Click(565);
+    ASSERT_EQ(e.dialogs.stepContexts.size(), 2u);
+    const CMashStepContext& add = e.dialogs.stepContexts[1];
+    EXPECT_EQ(add.grainWeight, mash.m_grainWeight);
+    EXPECT_EQ(add.waterInMash, w0 + w1);
+    EXPECT_EQ(add.startTemp, 154);
+    EXPECT_EQ(add.tunTemp, mash.m_tunTemp);
+    EXPECT_EQ(add.tunVolume, mash.m_tunVolume);
+    EXPECT_EQ(add.tunSpecificHeat, mash.m_tunSpecificHeat);
+    ASSERT_EQ(mash.GetStepCount(), 3);
+    EXPECT_EQ(ReadCharArray(mash.GetStep(2)->m_name), "Mash Out");
+    EXPECT_EQ(mash.GetStep(2)->m_startVolume, w0 + w1) << "the steps were recomputed";
+    EXPECT_EQ(e.form.GetListSelection(555), 2);
+    EXPECT_EQ(e.form.f.At(555).rows.size(), 3u);
+
+    // A double click on the second step: its context is the mash before it.
+    e.dialogs.mashStep = [](CMashStep& step) {
+        EXPECT_EQ(ReadCharArray(step.m_name), "Saccharification");
+        step.m_stepTemp = 156;
+        return true;
+    };
+    e.editor->OnListActivated(555, 1);
+    ASSERT_EQ(e.dialogs.stepContexts.size(), 3u);
+    const CMashStepContext& edit = e.dialogs.stepContexts[2];
+    EXPECT_EQ(edit.grainWeight, mash.m_grainWeight);
+    EXPECT_EQ(edit.waterInMash, w0);
+    EXPECT_EQ(edit.startTemp, 122);
+    EXPECT_EQ(mash.GetStep(1)->m_stepTemp, 156);
+    EXPECT_EQ(e.form.GetListSelection(555), 1);
+
+    // Delete the first: the first row is selected again.
+    e.form.f.PickRow(555, 0);
+    e.form.f.Click(566);
+    ASSERT_EQ(mash.GetStepCount(), 2);
+    EXPECT_EQ(ReadCharArray(mash.GetStep(0)->m_name), "Saccharification");
+    EXPECT_EQ(e.form.GetListSelection(555), 0);
+    EXPECT_EQ(mash.GetStep(0)->m_startVolume, 0);
 }
 
 // Remove From Inventory through the real document, the editor closed, then undone: the undo

@@ -221,7 +221,7 @@ TEST(RecipeEditorWindow, InTheMainWindowOpenEditAndGoBack)
     EXPECT_NE(Label(form, 301), og);
     // The chooser's buttons follow whether the chooser is there; the menu follows the rules.
     EXPECT_EQ(form.Control(286)->IsEnabled(), bool(g_chooseItemHook));
-    EXPECT_FALSE(form.Control(565)->IsEnabled());  // no mash step dialog yet
+    EXPECT_TRUE(form.Control(565)->IsEnabled());  // the Mash Step dialog is there
     EXPECT_TRUE(frame->QueryCommand(510).enabled == view->Editor().IsCommandEnabled(510));
     // Scale Recipe opens from the editor's command; Cancel changes nothing.
     wxTEST_DIALOG(frame->SendCommand(510), CancelScale());

@@ -13,11 +13,13 @@
 #include "platform/TimeUtil.h"
 #include "records/Grain.h"
 #include "records/Hops.h"
+#include "records/Mash.h"
 #include "records/Misc.h"
 #include "records/Water.h"
 #include "records/Yeast.h"
 #include "tools/ui/RecipeAdjustDialogsUi.h"
 #include "tools/ui/RecipeEditorPanel.h"
+#include "views/ui/MashDialogs.h"
 
 namespace {
 
@@ -126,8 +128,8 @@ bool CRecipeEditorView::Has(Dialog dialog) const
     case kConvert:
     case kEfficiency:
     case kName: return true;
-    case kMashStep:  // the step dialog and printing come with their own windows
-    case kPrint: return false;
+    case kMashStep: return true;
+    case kPrint: return false;  // printing comes with its own windows
     }
     return false;
 }
@@ -169,9 +171,22 @@ std::unique_ptr<CDbItem> CRecipeEditorView::Choose(int chooserId, std::unique_pt
     return chosen;
 }
 
-std::unique_ptr<CDbItem> CRecipeEditorView::EditItem(const CDbItem& item, bool)
+std::unique_ptr<CDbItem> CRecipeEditorView::EditItem(const CDbItem& item, bool recipeMode)
 {
+    // A recipe's mash profile: its grain weight comes from the recipe and is not editable.
+    if (const auto* mash = dynamic_cast<const CMashProfile*>(&item); mash && recipeMode) {
+        auto copy = std::make_unique<CMashProfile>();
+        copy->CopyFrom(mash);
+        if (!RunMashProfileDialog(this, *copy, true))
+            return nullptr;
+        return copy;
+    }
     return std::unique_ptr<CDbItem>(OpenItemEditor(item, m_doc));
+}
+
+bool CRecipeEditorView::EditMashStep(CMashStep& step, const MashStepContext& context)
+{
+    return RunMashStepDialog(this, step, context);
 }
 
 bool CRecipeEditorView::Scale(CRecipe& recipe)

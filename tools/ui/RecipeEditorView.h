@@ -36,7 +36,7 @@ private:
     std::unique_ptr<CDbItem> Choose(int chooserId, std::unique_ptr<CDbItem> start, double batchVolume,
                                     double& chosenVolume) override;
     std::unique_ptr<CDbItem> EditItem(const CDbItem& item, bool recipeMode) override;
-    bool EditMashStep(CMashStep&, const MashStepContext&) override { return false; }
+    bool EditMashStep(CMashStep& step, const MashStepContext& context) override;
     bool Scale(CRecipe& recipe) override;
     bool AdjustValue(int which, CRecipe& recipe, double, const std::string&) override;
     bool AdjustColor(CRecipe& clone) override;
