@@ -47,6 +47,16 @@ std::vector<const FieldSpec*> RowsOf(const CFieldTable<T>& table, std::initializ
     return out;
 }
 
+// Unit labels are filled on loading; each keeps room for its whole text.
+template <class T>
+void FitUnitLabels(wxWindow* dlg, const CFieldTable<T>& table)
+{
+    for (const auto& r : table.Rows())
+        if (wxWindow* label = r.spec.unitLabel ? dlg->FindWindow(r.spec.unitLabel) : nullptr)
+            label->SetMinSize(wxSize(std::max(label->GetMinSize().x, label->GetTextExtent(label->GetLabel()).x),
+                                     label->GetMinSize().y));
+}
+
 wxStaticText* UnitLabel(wxWindow* parent, int id)
 {
     auto* unit = new wxStaticText(parent, id, wxString());
@@ -122,6 +132,7 @@ CMashStepDialog::CMashStepDialog(wxWindow* parent, CMashStep& working, const CMa
     m_form.Connect();
     m_editor.Attach(&m_form);
     m_editor.Load();
+    FitUnitLabels(this, table);
     top->SetSizeHints(this);
     SetSize(wxSize(std::max(GetSize().x, FromDIP(420)), GetSize().y));
     CentreOnParent();
@@ -195,6 +206,7 @@ CMashProfileDialog::CMashProfileDialog(wxWindow* parent, CMashProfile& working, 
     m_form.Connect();
     m_editor.Attach(&m_form);
     m_editor.Load();
+    FitUnitLabels(this, table);
     top->SetSizeHints(this);
     SetSize(wxSize(std::max(GetSize().x, FromDIP(720)), GetSize().y));
     CentreOnParent();
