@@ -161,6 +161,12 @@ CFolder* CNavTreeModel::FolderOf(NavNodeId id) const
     return it == m_folders.end() ? nullptr : it->second;
 }
 
+CFolder* CNavTreeModel::NodeFolder(NavNodeId id) const
+{
+    const auto it = m_folders.find(id);
+    return it == m_folders.end() ? nullptr : it->second;
+}
+
 NavChoice CNavTreeModel::OnSelect(const CNavNodeRef& node) const
 {
     switch (node.kind) {

@@ -90,6 +90,9 @@ public:
     void RemoveFolderNode(NavNodeId id);
     // The folder of a live node, or null (unknown id, or the tree is stale).
     CFolder* FolderOf(NavNodeId id) const;
+    // The folder a node was made for, also while stale: for comparing addresses only, never to
+    // be read through.
+    CFolder* NodeFolder(NavNodeId id) const;
     size_t LiveFolderNodes() const { return m_folders.size(); }
     uint64_t CreatedFolderNodes() const { return m_nextId - kFirstFolderId; }
 
