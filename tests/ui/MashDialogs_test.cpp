@@ -315,3 +315,57 @@ TEST(MashDialogs, TheRecipeEditorOpensTheStepDialogAndTheProfileInRecipeMode)
     frame->Destroy();
     PumpUntil([] { return false; }, 50);
 }
+
+namespace {
+
+std::vector<std::vector<uint8_t>> BytesOf(const CMashProfile& p)
+{
+    std::vector<std::vector<uint8_t>> out{p.GetBlockBytes()};
+    for (int i = 0; i < p.GetStepCount(); ++i)
+        out.push_back(p.GetStep(i)->GetBlockBytes());
+    return out;
+}
+
+}  // namespace
+
+// Edit of a profile and of a step on its own: Cancel after edits gives nothing back, OK
+// without edits a clone with the same bytes, whatever the ratio setting.
+TEST(MashDialogs, EditCancelsOrGivesAnIdenticalClone)
+{
+    UseUsUnits();
+    std::unique_ptr<CMashProfile> profile(MakeProfile());
+    profile->m_ph = 5.37;
+    profile->GetStep(0)->m_infusionTemp = 160.123;  // as an older program computed it
+    const auto before = BytesOf(*profile);
+    CMashStep step;
+    step.CopyFrom(profile->GetStep(1));
+    const auto stepBefore = step.GetBlockBytes();
+    for (int ratio : {0, 1}) {
+        GetOptions().m_mashStepRatioMode = ratio;
+        CMashDialogScript script;
+        script.profile = [](CMashProfileDialog& dlg) {
+            Box(&dlg, FIELD_NAME)->SetValue("Changed");
+            Press(dlg.FindWindow(IDC_MASH_DELETE_STEP));
+            return int(wxID_CANCEL);
+        };
+        script.step = [](CMashStepDialog& dlg) {
+            Box(&dlg, IDC_STEP_AMOUNT)->SetValue("30");
+            return int(wxID_CANCEL);
+        };
+        EXPECT_EQ(std::unique_ptr<CDbItem>(profile->Edit(nullptr)), nullptr);
+        EXPECT_EQ(std::unique_ptr<CDbItem>(step.Edit(nullptr)), nullptr);
+        script.profile = [](CMashProfileDialog& dlg) { return PressOk(dlg); };
+        script.step = [](CMashStepDialog& dlg) { return PressOk(dlg); };
+        std::unique_ptr<CDbItem> sameProfile(profile->Edit(nullptr));
+        std::unique_ptr<CDbItem> sameStep(step.Edit(nullptr));
+        EXPECT_EQ(script.profileRuns, 2);
+        EXPECT_EQ(script.stepRuns, 2);
+        ASSERT_NE(sameProfile, nullptr);
+        ASSERT_NE(sameStep, nullptr);
+        EXPECT_EQ(BytesOf(*static_cast<CMashProfile*>(sameProfile.get())), before) << ratio;
+        EXPECT_EQ(sameStep->GetBlockBytes(), stepBefore) << ratio;
+        EXPECT_EQ(BytesOf(*profile), before);
+        EXPECT_EQ(step.GetBlockBytes(), stepBefore);
+    }
+    GetOptions().m_mashStepRatioMode = 0;
+}
