@@ -46,6 +46,7 @@ enum class FieldKind {
     Choice,       // 1-based index into a name list (0 = nothing chosen)
     ChoiceValue,  // a value of a parallel list of values
     Date,         // seconds since 1970
+    Button,       // a push button of the form (no value; the presenter hears its click)
 };
 
 // The value of a row as it crosses between object and control.
@@ -76,6 +77,7 @@ struct FieldSpec {
     int decimals = 2;             // Number: decimals shown and rewritten
     bool multiLine = false;       // Text: a multi-line box
     bool rewriteOnLeave = false;  // leaving the control reads and rewrites it
+    bool readOnly = false;        // a value shown, never typed (read-only box)
     UnitSource unit;              // quantities and prices: the display unit
     Quantity priceQuantity = Quantity::Weight;  // Price: the quantity of the per-unit price
     int unitLabel = 0;            // static text that shows the display unit's name (0 none)
@@ -144,6 +146,7 @@ public:
         }
         const RowRef& RewriteOnLeave(bool on = true) const { Spec().rewriteOnLeave = on; return *this; }
         const RowRef& MultiLine(bool on = true) const { Spec().multiLine = on; return *this; }
+        const RowRef& ReadOnly(bool on = true) const { Spec().readOnly = on; return *this; }
         const RowRef& Decimals(int d) const { Spec().decimals = d; return *this; }
 
     private:
@@ -260,6 +263,15 @@ public:
         s.names = names;
         s.values = values;
         return Custom(std::move(s), IntGet(member), IntSet(member));
+    }
+    // A push button captioned text; it exchanges nothing (the kind's OnClicked acts on it).
+    RowRef Button(int id, std::string text)
+    {
+        FieldSpec s;
+        s.id = id;
+        s.kind = FieldKind::Button;
+        s.caption = std::move(text);
+        return Custom(std::move(s), [](const T&) { return FieldValue{}; }, nullptr);
     }
     RowRef Date(int id, int32_t T::* member)
     {

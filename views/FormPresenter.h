@@ -90,6 +90,14 @@ public:
         if (const CField<T>* row = m_table.Find(id); row && m_form->HasControl(id))
             WriteRow(*row, false);
     }
+    // Shows a value in a row's control as if it came from the working object (it becomes the
+    // baseline, so saving reads nothing back from it) without storing it: a value a rule
+    // derives and shows, such as a total.
+    void ShowValue(int id, const FieldValue& value)
+    {
+        if (const CField<T>* row = m_table.Find(id); row && m_form->HasControl(id))
+            WriteValue(*row, value, false);
+    }
     // Reads a control into the working object whether or not it changed.
     void ReadRow(int id)
     {
@@ -159,10 +167,13 @@ private:
         }
     }
 
-    void WriteRow(const CField<T>& row, bool loading)
+    void WriteRow(const CField<T>& row, bool loading) { WriteValue(row, row.get(m_working), loading); }
+
+    void WriteValue(const CField<T>& row, const FieldValue& v, bool loading)
     {
         const FieldSpec& s = row.spec;
-        const FieldValue v = row.get(m_working);
+        if (s.kind == FieldKind::Button)
+            return;  // nothing to show; a button never counts as changed
         Baseline& b = m_baselines[s.id];
         switch (s.kind) {
         case FieldKind::Check:

@@ -3,8 +3,11 @@
 #include <wx/app.h>
 
 #include "views/EditorCycle.h"
+#include "views/EquipmentEditor.h"
 #include "views/IngredientEditors.h"
+#include "views/ShoppingItemEditor.h"
 #include "views/StyleNoteEditors.h"
+#include "views/ui/ChooserDialog.h"
 
 namespace {
 
@@ -24,6 +27,18 @@ const bool kIngredientEditorsRegistered = [] {
     RegisterTableDialog<CWater, CWaterEditor>(TYPE_WATER, IDD_WATER, "Water Profile");
     RegisterTableDialog<CStyle, CStyleEditor>(TYPE_STYLE, IDD_STYLE, "Style");
     RegisterTableDialog<CNote, CNoteEditor>(TYPE_NOTES, IDD_NOTE, "Note");
+    RegisterTableDialog<CEquipment, CEquipmentEditor>(TYPE_EQUIPMENT, IDD_EQUIPMENT, "Equipment");
+    // The shopping item editor fills its entry from the document's tables through the chooser.
+    RegisterEditorOf<CShoppingItem>(TYPE_SHOPPING, [](CShoppingItem& working, CMaltquillDoc* doc) {
+        CTableDialog<CShoppingItem, CShoppingItemEditor> dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+                                                             IDD_SHOPPING_ITEM, "Shopping Item", working);
+        dlg.GetEditor().SetDocument(doc);
+        dlg.GetEditor().SetChooser([&dlg, doc](int templateId, CFolder* source, std::unique_ptr<CDbItem> start,
+                                               std::unique_ptr<CItemFilter> filter) {
+            return RunItemChooser(&dlg, doc, templateId, source, std::move(start), std::move(filter));
+        });
+        return dlg.ShowModal() == wxID_OK;
+    });
     return true;
 }();
 

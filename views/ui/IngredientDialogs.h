@@ -1,7 +1,8 @@
 // The record editors built from their field tables: one dialog template lays out any
 // editor's table (general values in two columns or beside the grouped ones, multi-line texts
 // below, OK and Cancel) and closes on OK only when the presenter's checks pass. Each record
-// kind registers its dialog as the kind's editor, so Edit and Insert of that kind open it.
+// kind registers its dialog as the kind's editor, so Edit and Insert of that kind open it: the
+// hop, misc, yeast, water, style, note, equipment and shopping item editors.
 #pragma once
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #include "views/ui/WxForm.h"
 
+#include <algorithm>
+
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -259,6 +262,14 @@ void CWxForm::SetLabel(int id, const std::string& text)
         c->SetLabelText(WxFrom1252(text));
     else if (w)
         w->SetLabel(WxFrom1252(text));
+    // A label that outgrows the room it was given (a longer unit name) gets it.
+    if (auto* s = dynamic_cast<wxStaticText*>(w); s && s->GetMinSize().x > 0) {
+        const int best = s->GetBestSize().x;
+        if (best > s->GetMinSize().x) {
+            s->SetMinSize(wxSize(best, s->GetMinSize().y));
+            m_parent->Layout();
+        }
+    }
 }
 
 void CWxForm::Focus(int id)
@@ -312,11 +323,21 @@ void CWxForm::SetListSelection(int id, int row)
 
 namespace {
 
+// A box that only shows a value has the window's background, so it does not look typable.
+wxWindow* ShownOnly(wxTextCtrl* box, const FieldSpec& s)
+{
+    if (s.readOnly)
+        box->SetBackgroundColour(box->GetParent()->GetBackgroundColour());
+    return box;
+}
+
 wxWindow* MakeControl(wxWindow* parent, const FieldSpec& s)
 {
     switch (s.kind) {
     case FieldKind::Check:
         return new wxCheckBox(parent, s.id, WxFrom1252(s.caption));
+    case FieldKind::Button:
+        return new wxButton(parent, s.id, WxFrom1252(s.caption));
     case FieldKind::Choice:
     case FieldKind::ChoiceValue:
         return new wxChoice(parent, s.id);
@@ -327,23 +348,28 @@ wxWindow* MakeControl(wxWindow* parent, const FieldSpec& s)
         if (s.multiLine)
             return new wxTextCtrl(parent, s.id, wxString(), wxDefaultPosition,
                                   parent->FromDIP(wxSize(-1, 72)), wxTE_MULTILINE);
-        auto* t = new wxTextCtrl(parent, s.id);
+        auto* t = new wxTextCtrl(parent, s.id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                 s.readOnly ? wxTE_READONLY : 0);
         if (s.length > 0)
             t->SetMaxLength(unsigned(s.length));
-        return t;
+        return ShownOnly(t, s);
     }
     default:
-        return new wxTextCtrl(parent, s.id, wxString(), wxDefaultPosition,
-                              parent->FromDIP(wxSize(96, -1)), wxTE_RIGHT);
+        return ShownOnly(new wxTextCtrl(parent, s.id, wxString(), wxDefaultPosition,
+                                        parent->FromDIP(wxSize(96, -1)),
+                                        wxTE_RIGHT | (s.readOnly ? wxTE_READONLY : 0)),
+                         s);
     }
 }
 
 void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const FieldSpec& s)
 {
     const int gap = parent->FromDIP(6);
-    if (s.kind == FieldKind::Check) {
+    if (s.kind == FieldKind::Check || s.kind == FieldKind::Button) {
         grid->AddSpacer(0);
-        grid->Add(MakeControl(parent, s), 0, wxALIGN_CENTER_VERTICAL);
+        // Buttons of a column share its width.
+        grid->Add(MakeControl(parent, s), 0,
+                  s.kind == FieldKind::Button ? int(wxEXPAND) : int(wxALIGN_CENTER_VERTICAL));
         grid->AddSpacer(0);
         return;
     }
@@ -351,10 +377,13 @@ void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const FieldSpec& s)
                                      WxFrom1252(s.caption));
     grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     grid->Add(MakeControl(parent, s), 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
-    if (s.unitLabel > 0) {
-        // Wide enough for the longest unit name, so a change of unit never clips it.
-        auto* unit = new wxStaticText(parent, s.unitLabel, WxFrom1252(s.unitText));
-        unit->SetMinSize(wxSize(parent->GetTextExtent("$/gal").x + gap, -1));
+    if (s.unitLabel > 0 || !s.unitText.empty()) {
+        // Wide enough for the longest unit name, so a change of unit never clips it. A fixed
+        // text ("%", "min") needs no id of its own.
+        auto* unit = new wxStaticText(parent, s.unitLabel > 0 ? s.unitLabel : int(wxID_ANY),
+                                      WxFrom1252(s.unitText));
+        const int wide = std::max(parent->GetTextExtent("$/gal").x, unit->GetBestSize().x);
+        unit->SetMinSize(wxSize(wide + gap, -1));
         grid->Add(unit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
     } else {
         grid->AddSpacer(0);
