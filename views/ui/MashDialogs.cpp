@@ -158,9 +158,11 @@ CMashProfileDialog::CMashProfileDialog(wxWindow* parent, CMashProfile& working, 
         return RunMashStepDialog(this, step, context);
     });
     const CFieldTable<CMashProfile>& table = MashProfileEditorTable();
-    std::vector<const FieldSpec*> general, sparge, notes;
+    std::vector<const FieldSpec*> name, general, sparge, notes;
     for (const auto& row : table.Rows()) {
-        if (row.spec.multiLine)
+        if (row.spec.id == FIELD_NAME)
+            name.push_back(&row.spec);
+        else if (row.spec.multiLine)
             notes.push_back(&row.spec);
         else if (row.spec.groupId != 0)
             sparge.push_back(&row.spec);
@@ -169,7 +171,9 @@ CMashProfileDialog::CMashProfileDialog(wxWindow* parent, CMashProfile& working, 
     }
     const int gap = FromDIP(10);
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
-    columns->Add(BuildFieldRows(this, general), 1, wxEXPAND | wxRIGHT, gap);
+    // The values at their natural width; the sparge choices, with their long captions, take
+    // what the dialog has beside them.
+    columns->Add(BuildFieldRows(this, general), 0, wxEXPAND | wxRIGHT, gap);
     columns->Add(BuildFieldRows(this, sparge), 1, wxEXPAND);
 
     // The steps with their commands beside them.
@@ -196,6 +200,7 @@ CMashProfileDialog::CMashProfileDialog(wxWindow* parent, CMashProfile& working, 
     stepsBox->Add(buttons, 0, wxTOP | wxRIGHT, FromDIP(6));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(BuildFieldRows(this, name), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
     top->Add(columns, 0, wxEXPAND | wxALL, gap);
     top->Add(stepsBox, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
     top->Add(BuildFieldRows(this, notes), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
