@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "app/DragDrop.h"
 #include "app/UndoAction.h"
 #include "model/Options.h"
 #include "platform/Archive.h"
@@ -145,6 +146,9 @@ void CMaltquillDoc::UpdateAllViews(int hint, CUndoAction* action)
 
 void CMaltquillDoc::NotifyTablesChanging()
 {
+    // A drag keeps plain pointers to its records and folders; whatever leaves the tables now
+    // must not be reached through it afterwards.
+    ForgetDrag();
     TellObservers(m_observers, [](IDocObserver* o) { o->OnTablesChanging(); });
 }
 
