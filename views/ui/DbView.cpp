@@ -11,6 +11,7 @@
 #include "model/ColumnSet.h"
 #include "model/Helpers.h"
 #include "platform/StringTable.h"
+#include "views/ui/DbViewDrag.h"
 #include "views/ui/ExportWizard.h"
 #include "views/ui/HoverTipWnd.h"
 
@@ -71,6 +72,7 @@ CDbView::CDbView(wxWindow* parent, const ViewContext& ctx)
 
     m_tip = new CHoverTipWnd(m_list);
     m_tip->SetAskHandler([this](const wxPoint& p) { AskTip(p); });
+    m_drag = std::make_unique<CDbViewDrag>(*this);
 
     m_list->Bind(wxEVT_LIST_COL_CLICK, &CDbView::OnColumnClick, this);
     m_list->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbView::OnColumnRightClick, this);

@@ -4,12 +4,14 @@
 // clicks, column widths written back into the list kind's column set when a drag ends, the
 // header menu (sort ascending, descending, remove column), the preview of the selected
 // record 100 ms after the selection settles, the hover tip, and the edit cycle on a row
-// (double-click, Enter, Properties).
+// (double-click, Enter, Properties); drag and drop is views/ui/DbViewDrag.*.
 //
 // The selection lives in the model: the control only mirrors it. wx's virtual list forgets
 // selected rows at or past a new item count inside SetItemCount, so after every rebuild the
 // view writes the model's selection back into the control.
 #pragma once
+
+#include <memory>
 
 #include <wx/listctrl.h>
 #include <wx/panel.h>
@@ -19,6 +21,7 @@
 #include "app/ui/ViewFactory.h"
 #include "views/ListModel.h"
 
+class CDbViewDrag;
 class CHoverTipWnd;
 class CMainFrame;
 class CMaltquillDoc;
@@ -29,9 +32,16 @@ public:
     CDbListCtrl(wxWindow* parent, const CListModel& model);
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
+    // The row drawn as the place of a drop while a drag is over the list; -1 for none
+    // (views/ui/DbViewDrag.cpp).
+    void SetDropRow(long row);
+    long GetDropRow() const { return m_dropRow; }
+    wxItemAttr* OnGetItemAttr(long item) const override;
 
 private:
     const CListModel& m_model;
+    long m_dropRow = -1;
+    mutable wxItemAttr m_dropAttr;
 };
 
 // Command ids of the header menu and the tip.
@@ -73,10 +83,12 @@ public:
     CListModel& Model() { return m_model; }
     CDbListCtrl* List() const { return m_list; }
     CHoverTipWnd* Tip() const { return m_tip; }
+    CDbViewDrag* Drag() const { return m_drag.get(); }
     // The character cell width the column widths are stored in.
     int CellWidth() const;
 
 private:
+    friend class CDbViewDrag;
     void SetupColumns();
     void ShowSortMark();
     // Control selection -> model (while the user selects) and model -> control (after a
@@ -99,6 +111,7 @@ private:
     CListModel m_model;
     CDbListCtrl* m_list = nullptr;
     CHoverTipWnd* m_tip = nullptr;
+    std::unique_ptr<CDbViewDrag> m_drag;
     wxTimer m_selectionTimer;
     int m_headerColumn = -1;
     int m_syncing = 0;
