@@ -166,23 +166,6 @@ CFolder* ChooseListDropTarget(int listKind, CFolder* shown, CDbItem* rowRecord, 
     return shown;
 }
 
-// ---- the navigation tree's side ------------------------------------------------------------
-
-DropEffect TreeDragOverEffect(int nodeType, int dragType, bool copyKey)
-{
-    if (nodeType == 0)
-        return DropEffect::None;
-    if (nodeType == TYPE_SHOPPING) {
-        if (dragType == TYPE_SHOPPING)
-            return CopyOrMove(copyKey);
-        if (!IsShoppingExcluded(dragType) && dragType != TYPE_NOTES)
-            return DropEffect::Copy;
-    }
-    if (nodeType == TYPE_RECYCLE || nodeType == dragType || dragType == TYPE_RECYCLE)
-        return CopyOrMove(copyKey);
-    return DropEffect::None;
-}
-
 // ---- the drag data --------------------------------------------------------------------------
 
 void WriteDragCount(int32_t count, uint8_t out[kDragDataSize])

@@ -81,16 +81,6 @@ DropEffect ListDragOverEffect(int listKind, bool offersFormat, bool copyKey);
 // list or without a shown folder.
 CFolder* ChooseListDropTarget(int listKind, CFolder* shown, CDbItem* rowRecord, int dragContentType);
 
-// ---- the navigation tree's side ------------------------------------------------------------
-
-// The effect shown while a drag moves over a tree node whose list has the content type
-// `nodeType` (0 for a node without a list), with `dragType` the drag's content type: onto the
-// shopping list a shopping-list drag copies with the copy key and moves otherwise, a drag of
-// anything but styles, water, mash profiles, equipment and notes copies; otherwise a drop is
-// offered only onto the recycle bin, a folder of the same type or from the recycle bin, and
-// copies with the copy key, moves otherwise.
-DropEffect TreeDragOverEffect(int nodeType, int dragType, bool copyKey);
-
 // ---- the drag data --------------------------------------------------------------------------
 
 // The drag format's data: the number of dragged records as a little-endian int32.

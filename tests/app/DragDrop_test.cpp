@@ -428,7 +428,7 @@ TEST(DropRules, TheDragIsForgottenWhenTheTablesChange)
 
 // ---- where a drop lands and what it shows -------------------------------------------------------
 
-TEST(DropRules, ListAndTreeDropEffectsAndTheListsTarget)
+TEST(DropRules, ListDropEffectsAndTheListsTarget)
 {
     struct Over {
         int listKind;
@@ -460,32 +460,6 @@ TEST(DropRules, ListAndTreeDropEffectsAndTheListsTarget)
     EXPECT_EQ(ChooseListDropTarget(TYPE_RECIPE, &shown, nullptr, TYPE_RECIPE), &shown);
     EXPECT_EQ(ChooseListDropTarget(TYPE_INVENTORY, &shown, nullptr, TYPE_HOPS), nullptr);
     EXPECT_EQ(ChooseListDropTarget(TYPE_HOPS, nullptr, nullptr, TYPE_HOPS), nullptr);
-
-    struct Node {
-        int nodeType;
-        int dragType;
-        bool copyKey;
-        DropEffect effect;
-    };
-    const Node nodes[] = {
-        {TYPE_SHOPPING, TYPE_HOPS, false, DropEffect::Copy},     // hops onto the shopping list copy
-        {TYPE_SHOPPING, TYPE_RECIPE, false, DropEffect::Copy},
-        {TYPE_SHOPPING, TYPE_STYLE, true, DropEffect::None},     // styles are refused
-        {TYPE_SHOPPING, TYPE_WATER, false, DropEffect::None},
-        {TYPE_SHOPPING, TYPE_NOTES, false, DropEffect::None},
-        {TYPE_SHOPPING, TYPE_SHOPPING, false, DropEffect::Move},
-        {TYPE_SHOPPING, TYPE_SHOPPING, true, DropEffect::Copy},
-        {TYPE_SHOPPING, TYPE_RECYCLE, false, DropEffect::Copy},
-        {TYPE_RECIPE, TYPE_RECIPE, false, DropEffect::Move},
-        {TYPE_RECIPE, TYPE_RECIPE, true, DropEffect::Copy},
-        {TYPE_HOPS, TYPE_RECYCLE, false, DropEffect::Move},
-        {TYPE_RECYCLE, TYPE_GRAIN, true, DropEffect::Copy},
-        {TYPE_GRAIN, TYPE_HOPS, false, DropEffect::None},
-        {0, TYPE_HOPS, false, DropEffect::None},                 // a node without a list
-    };
-    for (const Node& n : nodes)
-        EXPECT_EQ(TreeDragOverEffect(n.nodeType, n.dragType, n.copyKey), n.effect)
-            << n.nodeType << " <- " << n.dragType << " copy key " << n.copyKey;
 }
 
 TEST(DropRules, TheDragDataIsTheCountAsFourLittleEndianBytes)
