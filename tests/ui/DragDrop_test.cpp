@@ -1,7 +1,8 @@
-// Drag and drop in real windows on a private X server: a recipe dragged with the real mouse
+// Drag and drop in real windows on a private X server: recipes dragged with the real mouse
 // (button down, moves, release) onto a folder row of the recipe list in the main frame, with
-// the drop row highlighted on the way, then Undo; and the list's drop target driven directly
-// between two lists (hops onto the shopping list, Ctrl copying, the inventory taking nothing).
+// the drop row highlighted on the way, moved, or copied with Ctrl held, then Undo; and the
+// list's drop target driven directly between lists (hops onto the shopping list, Ctrl copying
+// into the recycle bin, the inventory taking nothing, the total row never dragged).
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -94,7 +95,41 @@ wxPoint RowCentre(CDbListCtrl* list, long row)
     return list->ClientToScreen(wxPoint(r.x + 40, r.y + r.height / 2));
 }
 
-TEST(DragDrop, ARecipeDraggedWithTheMouseOntoAFolderRowMovesAndUndoBringsItBack)
+// Drags row `from` onto row `onto` with the real mouse: press, a few small moves (the list then
+// starts the drag), moves to the other row, release. With `copyKey` Ctrl is held from after the
+// drag started (a Ctrl-click would change the selection) until the release. Returns the row
+// that was highlighted just before the release.
+long DragWithTheMouse(CDbListCtrl* list, long from, long onto, bool copyKey, const char* shot)
+{
+    const wxPoint start = RowCentre(list, from);
+    const wxPoint end = RowCentre(list, onto);
+    wxUIActionSimulator sim;
+    long highlighted = -1;
+    std::vector<CStepScript::Step> steps;
+    steps.push_back([&] { sim.MouseMove(start); });
+    steps.push_back([&] { sim.MouseDown(); });
+    for (int i = 1; i <= 4; ++i)
+        steps.push_back([&, i] { sim.MouseMove(start + wxPoint(2 * i, 0)); });
+    if (copyKey)
+        steps.push_back([&] { sim.KeyDown(WXK_CONTROL); });
+    for (int i = 1; i <= 6; ++i)
+        steps.push_back([&, i] {
+            sim.MouseMove(start + wxPoint(8, 0) + (end - start - wxPoint(8, 0)) * i / 6);
+        });
+    steps.push_back([&] { sim.MouseMove(end + wxPoint(2, 0)); });
+    steps.push_back([&] {
+        highlighted = list->GetDropRow();
+        Screenshot(shot);
+    });
+    steps.push_back([&] { sim.MouseUp(); });
+    if (copyKey)
+        steps.push_back([&] { sim.KeyUp(WXK_CONTROL); });
+    CStepScript script(steps);
+    EXPECT_TRUE(script.Run(8000)) << "the drag did not end";
+    return highlighted;
+}
+
+TEST(DragDrop, RecipesDraggedWithTheMouseOntoAFolderRowMoveOrWithCtrlCopyAndUndoBringsThemBack)
 {
     CMainFrame* frame = wxGetApp().StartDocument("");
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
@@ -124,29 +159,7 @@ TEST(DragDrop, ARecipeDraggedWithTheMouseOntoAFolderRowMovesAndUndoBringsItBack)
     ASSERT_GE(from, 0);
     ASSERT_GE(onto, 0);
     CDbListCtrl* list = view->List();
-    const wxPoint start = RowCentre(list, from);
-    const wxPoint end = RowCentre(list, onto);
-
-    wxUIActionSimulator sim;
-    long highlighted = -1;
-    std::vector<CStepScript::Step> steps;
-    steps.push_back([&] { sim.MouseMove(start); });
-    steps.push_back([&] { sim.MouseDown(); });
-    // The list starts a drag after a few moves with the button held.
-    for (int i = 1; i <= 4; ++i)
-        steps.push_back([&, i] { sim.MouseMove(start + wxPoint(2 * i, 0)); });
-    for (int i = 1; i <= 6; ++i)
-        steps.push_back([&, i] {
-            sim.MouseMove(start + wxPoint(8, 0) + (end - start - wxPoint(8, 0)) * i / 6);
-        });
-    steps.push_back([&] { sim.MouseMove(end + wxPoint(2, 0)); });
-    steps.push_back([&] {
-        highlighted = list->GetDropRow();
-        Screenshot("drag-highlight");
-    });
-    steps.push_back([&] { sim.MouseUp(); });
-    CStepScript script(steps);
-    ASSERT_TRUE(script.Run(8000));
+    const long highlighted = DragWithTheMouse(list, from, onto, false, "drag-highlight");
     PumpUntil([&] { return lagers->GetCount() == 1; }, 2000);
 
     EXPECT_EQ(highlighted, onto) << "the folder row under the drag is highlighted";
@@ -159,6 +172,21 @@ TEST(DragDrop, ARecipeDraggedWithTheMouseOntoAFolderRowMovesAndUndoBringsItBack)
     EXPECT_TRUE(lagers->IsEmpty());
     EXPECT_EQ(Names(recipes), (Names_t{"Lagers", "Stout", "Bitter", "Pale Ale"}));
     EXPECT_GE(view->Model().FindRow(pale), 0);
+
+    // With Ctrl held the drag copies: Stout stays, the folder gets its own Stout.
+    CDbItem* stout = recipes.GetAt(1);
+    ASSERT_EQ(stout->GetFieldText(FIELD_NAME), "Stout");
+    EXPECT_EQ(DragWithTheMouse(list, view->Model().FindRow(stout), view->Model().FindRow(lagers), true,
+                               "drag-copy"),
+              view->Model().FindRow(lagers));
+    PumpUntil([&] { return lagers->GetCount() == 1; }, 2000);
+    ASSERT_EQ(Names(*lagers), (Names_t{"Stout"}));
+    EXPECT_NE(lagers->GetAt(0), stout);
+    EXPECT_EQ(Names(recipes), (Names_t{"Lagers", "Stout", "Bitter", "Pale Ale"}));
+    EXPECT_EQ(recipes.GetAt(1), stout);
+    frame->SendCommand(ID_EDIT_UNDO);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(lagers->IsEmpty());
     frame->Destroy();
     PumpUntil([] { return false; }, 100);
 }
@@ -231,6 +259,10 @@ TEST(DragDrop, TheListsDropTargetChoosesWhereRecordsGoAndCtrlCopies)
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(shopping.GetCount(), 1);
     EXPECT_EQ(hops.GetCount(), 2);
+    // The shopping list's total row is no record to drag.
+    const int last = shopView->Model().GetRowCount() - 1;
+    ASSERT_TRUE(shopView->Model().IsTotalRow(last));
+    EXPECT_FALSE(shopView->Drag()->StartFromRow(last));
 
     // Ctrl held over the recycle bin copies: the hops table keeps Cascade, the bin gets a clone.
     ASSERT_TRUE(hopsView->Drag()->StartFromRow(hopsView->Model().FindRow(hops.GetAt(0))));
