@@ -9,6 +9,7 @@
 #include <string>
 
 #include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 #include "app/Commands.h"
@@ -19,10 +20,13 @@
 #include "model/Units.h"
 #include "platform/Text1252.h"
 #include "records/Equipment.h"
+#include "records/Hops.h"
 #include "records/ShoppingItem.h"
 #include "ui/UiTest.h"
 #include "views/EquipmentEditor.h"
 #include "views/ShoppingItemEditor.h"
+#include "views/ChooserModel.h"
+#include "views/ui/ChooserDialog.h"
 #include "views/ui/DbView.h"
 #include "views/ui/IngredientDialogs.h"
 
@@ -301,4 +305,109 @@ TEST(EquipmentShoppingDialogs, EditOfEitherKindGivesNothingOnCancelAndTheSameByt
     item.m_amount = 2.345678;
     item.m_unitPrice = 1.256789;
     CheckEditCycle<CShoppingItem, CShoppingItemEditor>(item);
+}
+
+namespace {
+
+constexpr int kChooserOk = 1;  // the chooser's OK keeps the template's own id
+
+// Answers the item chooser when it opens: shown for real, a row picked by name, a weight
+// typed, and its own OK button pressed.
+class CChooserScript : public wxModalDialogHook {
+public:
+    CChooserScript(const char* row, const char* weight) : m_row(row), m_weight(weight) { Register(); }
+    ~CChooserScript() override { Unregister(); }
+    int runs = 0;
+    int templateId = 0;
+
+protected:
+    int Enter(wxDialog* dlg) override
+    {
+        auto* d = dynamic_cast<CChooserDialog*>(dlg);
+        if (!d)
+            return wxID_NONE;
+        ++runs;
+        templateId = d->Model().Template() ? d->Model().Template()->id : 0;
+        d->Show();
+        PumpUntil([&] { return d->IsShownOnScreen(); }, 2000);
+        const long row = d->List()->FindItem(-1, m_row);
+        EXPECT_GE(row, 0) << m_row;
+        if (row < 0)
+            return wxID_CANCEL;
+        d->List()->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        wxWindow* okButton = d->FindWindow(kChooserOk);
+        EXPECT_NE(okButton, nullptr);
+        if (!okButton)
+            return wxID_CANCEL;
+        PumpUntil([&] { return okButton->IsEnabled(); }, 1000);
+        if (auto* weight = dynamic_cast<wxTextCtrl*>(d->FindWindow(IDC_CHOOSE_AMOUNT)))
+            weight->SetValue(m_weight);
+        Screenshot("shopping-choose-hops");
+        wxCommandEvent ok(wxEVT_BUTTON, kChooserOk);
+        ok.SetEventObject(okButton);
+        okButton->GetEventHandler()->ProcessEvent(ok);
+        d->Hide();
+        return d->GetReturnCode();
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    const char* m_row;
+    const char* m_weight;
+};
+
+}  // namespace
+
+TEST(EquipmentShoppingDialogs, ChooseHopsFillsTheEntryFromTheHopTable)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    COptions& o = GetOptions();
+    o.m_hopUnit = UNIT_OZ;
+    o.m_inStockOnly[2] = 0;
+    CopyToCharArray(o.m_currencySymbol, "$");
+    CFolder* hops = doc->GetTable(TYPE_HOPS);
+    ASSERT_NE(hops, nullptr);
+    hops->RemoveAll();
+    for (const char* name : {"Cascade", "Fuggle", "Saaz"}) {
+        auto* h = new CHops;
+        h->SetName(name);
+        h->m_alpha = 5.5;
+        h->m_unitPrice = 0.75;  // per oz
+        hops->Add(h);
+    }
+
+    CShoppingItem item;
+    item.SetName("Something to buy");
+    CChooserScript chooser("Fuggle", "2");
+    CDialogScript<CShoppingItem, CShoppingItemEditor> script(
+        [&](CTableDialog<CShoppingItem, CShoppingItemEditor>& dlg) {
+            wxWindow* button = dlg.FindWindow(IDC_SHOP_CHOOSE_HOPS);
+            EXPECT_NE(button, nullptr);
+            if (!button)
+                return int(wxID_CANCEL);
+            wxCommandEvent click(wxEVT_BUTTON, IDC_SHOP_CHOOSE_HOPS);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            PumpUntil([] { return false; }, 50);
+            EXPECT_EQ(chooser.runs, 1);
+            EXPECT_EQ(chooser.templateId, IDD_CHOOSE_HOPS_WEIGHT);
+            EXPECT_EQ(Box(&dlg, FIELD_NAME)->GetValue(), "Fuggle (5.50 %)");
+            EXPECT_EQ(Box(&dlg, IDC_SHOP_AMOUNT)->GetValue(), "2.00");
+            EXPECT_EQ(Box(&dlg, IDC_SHOP_TOTAL)->GetValue(), "$1.50");
+            return PressOk(dlg);
+        });
+    std::unique_ptr<CDbItem> result(item.Edit(doc));
+    EXPECT_EQ(script.runs, 1);
+    auto* entry = dynamic_cast<CShoppingItem*>(result.get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetName(), "Fuggle (5.50 %)");
+    EXPECT_EQ(entry->m_category, SHOP_HOPS);
+    EXPECT_DOUBLE_EQ(entry->m_amount, 2);
+    EXPECT_EQ(entry->GetUnitText(), "oz");
+    ASSERT_NE(entry->GetLinkedItem(), nullptr);
+    EXPECT_EQ(entry->GetLinkedItem()->GetFieldText(FIELD_NAME, 0), "Fuggle");
+    EXPECT_EQ(hops->GetCount(), 3);
+    frame->Destroy();
+    PumpUntil([] { return false; }, 50);
 }
