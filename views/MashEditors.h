@@ -25,7 +25,6 @@ enum MashDialogIds : int {
     IDC_STEP_RISE_TIME = 532,
     IDC_STEP_RATIO = 561,         // water/grain ratio: not a stored field
     IDC_STEP_RATIO_UNIT = 413,
-    IDC_STEP_RATIO_CAPTION = 560,
     IDC_STEP_BY_AMOUNT = 750,     // radio "Water to add"
     IDC_STEP_BY_RATIO = 749,      // radio "Water/Grain Ratio"
     IDC_STEP_WATER_TEMP = 361,    // shown only
