@@ -315,17 +315,17 @@ bool StoreFolderExpanded(CFolder* folder, bool expanded)
 
 // ---- drag over a node --------------------------------------------------------------------
 
-NavDropEffect TreeDropEffect(int t, int f, bool copyKey)
+DropEffect TreeDropEffect(int t, int f, bool copyKey)
 {
     if (t == 0)
-        return NavDropEffect::None;
-    const NavDropEffect byKey = copyKey ? NavDropEffect::Copy : NavDropEffect::Move;
+        return DropEffect::None;
+    const DropEffect byKey = copyKey ? DropEffect::Copy : DropEffect::Move;
     if (t == TYPE_SHOPPING && f == TYPE_SHOPPING)
         return byKey;
     if (t == TYPE_SHOPPING && f != TYPE_STYLE && f != TYPE_WATER && f != TYPE_MASH && f != TYPE_EQUIPMENT &&
         f != TYPE_NOTES)
-        return NavDropEffect::Copy;
+        return DropEffect::Copy;
     if (t == TYPE_RECYCLE || t == f || f == TYPE_RECYCLE)
         return byKey;
-    return NavDropEffect::None;
+    return DropEffect::None;
 }

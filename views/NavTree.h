@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/DragDrop.h"
+
 class CDbItem;
 class CFolder;
 class CMaltquillDoc;
@@ -151,9 +153,8 @@ void StoreGroupExpanded(int command, bool expanded, CProfile& profile);
 bool StoreFolderExpanded(CFolder* folder, bool expanded);
 
 // ---- drag over a node ---------------------------------------------------------------------
-enum class NavDropEffect { None, Copy, Move };
 // A drag of records of content type `dragType` over a node listing `targetType`: onto the
-// shopping list from a shopping list copy with Ctrl or Alt, else move; other records it can
+// shopping list from a shopping list copy with the copy key, else move; other records it can
 // take are copied; otherwise only into the recycle bin, from it or between lists of one type,
-// copy with Ctrl or Alt, else move. No list (targetType 0): nothing.
-NavDropEffect TreeDropEffect(int targetType, int dragType, bool copyKey);
+// copy with the copy key, else move. No list (targetType 0): nothing.
+DropEffect TreeDropEffect(int targetType, int dragType, bool copyKey);

@@ -70,6 +70,9 @@ CNavigationTree::CNavigationTree(wxWindow* parent, CMaltquillDoc* doc, CMainFram
     Bind(wxEVT_TREE_ITEM_MENU, &CNavigationTree::OnItemMenu, this);
     Bind(wxEVT_KEY_DOWN, &CNavigationTree::OnKeyDown, this);
     Bind(wxEVT_LEFT_DOWN, &CNavigationTree::OnLeftDown, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, &CNavigationTree::OnBeginDrag, this);
+    m_dropTarget = new CRecordDropTarget(this);
+    SetDropTarget(m_dropTarget);
     if (m_doc)
         m_doc->AddObserver(this);
 }
@@ -80,6 +83,8 @@ CNavigationTree::~CNavigationTree()
         m_doc->RemoveObserver(this);
     // The base deletes the nodes; nothing of ours may run then.
     ++m_busy;
+    SetDropTarget(nullptr);
+    m_dropNode = wxTreeItemId();
     Unbind(wxEVT_TREE_SEL_CHANGED, &CNavigationTree::OnSelChanged, this);
     Unbind(wxEVT_TREE_ITEM_EXPANDED, &CNavigationTree::OnExpandedOrCollapsed, this);
     Unbind(wxEVT_TREE_ITEM_COLLAPSED, &CNavigationTree::OnExpandedOrCollapsed, this);
@@ -288,6 +293,8 @@ void CNavigationTree::ForgetIds(const wxTreeItemId& item)
 
 void CNavigationTree::DeleteFolderChildren(const wxTreeItemId& parent)
 {
+    if (m_dropNode.IsOk() && m_dropNode != parent && RefOf(m_dropNode).kind == NavKind::Folder)
+        m_dropNode = wxTreeItemId();
     ForgetIds(parent);
     DeleteChildren(parent);
 }
@@ -639,4 +646,85 @@ void CNavigationTree::ShowNodeMenu(const wxTreeItemId& item, const wxPoint& poin
         menu.Append(CommandToWindowId(NAV_EMPTY_RECYCLE_BIN), wxString::FromUTF8("Empty Rec&ycle Bin"));
     PopupMenu(&menu, point);
     m_popupOpen = false;
+}
+
+// ---- drag and drop -----------------------------------------------------------------------------
+
+wxTreeItemId CNavigationTree::NodeAt(const wxPoint& point) const
+{
+    int flags = 0;
+    const wxTreeItemId item = const_cast<CNavigationTree*>(this)->HitTest(point, flags);
+    if (!item.IsOk() || !(flags & (wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMICON)))
+        return {};
+    return item;
+}
+
+void CNavigationTree::SetDropNode(const wxTreeItemId& item)
+{
+    if (item == m_dropNode)
+        return;
+    // The tree draws such a change at idle time, which the window system's drag loop never
+    // gives it: the rows are refreshed here.
+    auto refresh = [this](const wxTreeItemId& node) {
+        wxRect r;
+        if (GetBoundingRect(node, r))
+            RefreshRect(wxRect(0, r.y, GetClientSize().x, r.height));
+    };
+    if (m_dropNode.IsOk()) {
+        SetItemDropHighlight(m_dropNode, false);
+        refresh(m_dropNode);
+    }
+    m_dropNode = item;
+    if (m_dropNode.IsOk()) {
+        SetItemDropHighlight(m_dropNode, true);
+        refresh(m_dropNode);
+    }
+}
+
+DropEffect CNavigationTree::DropOver(const wxPoint& point, bool offersRecords, bool copyKey)
+{
+    const wxTreeItemId item = NodeAt(point);
+    SetDropNode(item);
+    CFolder* list = ListOfNode(item);
+    if (!offersRecords || !list)
+        return DropEffect::None;
+    return TreeDropEffect(list->m_contentType, GetDragState().records.m_contentType, copyKey);
+}
+
+void CNavigationTree::DropLeave() { SetDropNode(wxTreeItemId()); }
+
+bool CNavigationTree::DropAt(const wxPoint& point, DropEffect)
+{
+    CFolder* list = ListOfNode(NodeAt(point));
+    if (!list)
+        return false;
+    GetDragState().target = list;
+    return true;
+}
+
+bool CNavigationTree::StartFolderDrag(const wxTreeItemId& item)
+{
+    CFolder* folder = FolderOfNode(item);
+    if (!CanEditFolderFromTree(folder))
+        return false;
+    StartDrag(folder->m_parent, TYPE_RECIPE, {folder});
+    return true;
+}
+
+void CNavigationTree::OnBeginDrag(wxTreeEvent& e)
+{
+    // The window system's drag loop must start inside the mouse handling; the tree's own
+    // dragging is not used (the event is not allowed).
+    if (!StartFolderDrag(e.GetItem()))
+        return;
+    const DropEffect effect = RunRecordDrag(this);
+    DropLeave();
+    // The move rebuilds the nodes: not inside the tree's mouse handling.
+    wxWeakRef<CNavigationTree> self(this);
+    CallAfter([self, effect] {
+        if (self)
+            FinishDrag(self->m_doc, effect);
+        else
+            ForgetDrag();
+    });
 }

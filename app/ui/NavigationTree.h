@@ -17,6 +17,7 @@
 #include <wx/treectrl.h>
 
 #include "app/DocInterfaces.h"
+#include "app/ui/RecordDrag.h"
 #include "app/ui/ViewFactory.h"
 #include "views/NavTree.h"
 
@@ -29,7 +30,7 @@ public:
     CNavNodeRef ref;
 };
 
-class CNavigationTree : public wxTreeCtrl, public INavigationPane, public IDocObserver {
+class CNavigationTree : public wxTreeCtrl, public INavigationPane, public IDocObserver, public IRecordDropPlace {
 public:
     CNavigationTree(wxWindow* parent, CMaltquillDoc* doc, CMainFrame* frame);
     ~CNavigationTree() override;
@@ -55,6 +56,16 @@ public:
     // The list a node shows, or null.
     CFolder* ListOfNode(const wxTreeItemId& item) const;
     const CNavTreeModel& Model() const { return m_model; }
+    // IRecordDropPlace: drops onto the node under the point (client coordinates).
+    DropEffect DropOver(const wxPoint& point, bool offersRecords, bool copyKey) override;
+    void DropLeave() override;
+    bool DropAt(const wxPoint& point, DropEffect effect) override;
+    CRecordDropTarget* DropTarget() const { return m_dropTarget; }
+    wxTreeItemId DropHighlight() const { return m_dropNode; }
+    // Starts a drag of a folder node's folder: false when it cannot be dragged (a table's top
+    // folder, any other node).
+    bool StartFolderDrag(const wxTreeItemId& item);
+
     // Starts the label editing of the selected folder node (Rename, F2); false when it cannot
     // be renamed.
     bool StartRename();
@@ -86,6 +97,9 @@ private:
     void OnBeginLabelEdit(wxTreeEvent& e);
     void OnEndLabelEdit(wxTreeEvent& e);
     void OnItemMenu(wxTreeEvent& e);
+    void OnBeginDrag(wxTreeEvent& e);
+    wxTreeItemId NodeAt(const wxPoint& point) const;
+    void SetDropNode(const wxTreeItemId& item);
     void OnKeyDown(wxKeyEvent& e);
     void OnLeftDown(wxMouseEvent& e);
 
@@ -103,4 +117,6 @@ private:
     std::vector<NavFolderNode> m_shownRecipes;
     std::vector<NavFolderNode> m_shownPad;
     bool m_padShown = false;
+    CRecordDropTarget* m_dropTarget = nullptr;  // owned by the window
+    wxTreeItemId m_dropNode;                    // shown as the drop place during a drag
 };

@@ -2,20 +2,30 @@
 // recipe folder showing that folder's list (and the list taking the focus), the groups doing
 // nothing, the frame's switches selecting the node without navigating, F2 renaming a folder
 // with typed text and Undo bringing the name back, Delete and Undo of a folder, the top folder
-// refusing a rename, and the document node of an open scratch pad.
+// refusing a rename, and the document node of an open scratch pad. Drag and drop: a recipe
+// dragged from the list onto a folder node with the real mouse and Undo; a folder node dragged
+// onto another, and onto its own sub-folder (refused); the tree's drop target taking hops onto
+// the shopping list node and refusing styles there.
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/Document.h"
+#include "app/DragDrop.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/MaltquillApp.h"
 #include "app/ui/NavigationTree.h"
 #include "model/Folder.h"
 #include "platform/Profile.h"
 #include "recipe/Recipe.h"
+#include "records/Hops.h"
+#include "records/Style.h"
 #include "ui/UiTest.h"
 #include "views/ui/DbView.h"
 
@@ -100,6 +110,76 @@ void ClickNode(CNavigationTree* tree, const wxTreeItemId& item)
     PumpUntil([] { return false; }, 50);
     sim.MouseClick();
     PumpUntil([] { return false; }, 100);
+}
+
+// Runs steps one per timer tick inside a real event loop. The window system's drag loop runs
+// inside the drag-start handler, which runs inside the step whose mouse move started the drag:
+// each tick arms the next one before its step, so the later steps fire from inside that loop.
+class CStepScript : public wxTimer {
+public:
+    using Step = std::function<void()>;
+    explicit CStepScript(std::vector<Step> steps) : m_steps(std::move(steps)) {}
+    bool Run(int timeoutMs)
+    {
+        wxGUIEventLoop loop;
+        m_loop = &loop;
+        StartOnce(40);
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        guard.StartOnce(timeoutMs);
+        loop.Run();
+        Stop();
+        m_loop = nullptr;
+        return m_next >= m_steps.size();
+    }
+    void Notify() override
+    {
+        StartOnce(40);
+        if (m_next < m_steps.size()) {
+            m_steps[m_next++]();
+            return;
+        }
+        if (m_loop && wxEventLoopBase::GetActive() == m_loop)
+            m_loop->Exit();
+    }
+
+private:
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    wxGUIEventLoop* m_loop = nullptr;
+};
+
+// The screen point of a node's label.
+wxPoint NodeCentre(CNavigationTree* tree, const wxTreeItemId& item)
+{
+    wxRect r;
+    EXPECT_TRUE(tree->GetBoundingRect(item, r, true));
+    return tree->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+// A real mouse drag from `start` to `end` (screen points); `atEnd` runs while the button is
+// still held over the end point.
+bool MouseDrag(const wxPoint& start, const wxPoint& end, std::function<void()> atEnd = {})
+{
+    wxUIActionSimulator sim;
+    std::vector<CStepScript::Step> steps;
+    steps.push_back([&] { sim.MouseMove(start); });
+    steps.push_back([&] { sim.MouseDown(); });
+    for (int i = 1; i <= 4; ++i)
+        steps.push_back([&, i] { sim.MouseMove(start + wxPoint(2 * i, 0)); });
+    for (int i = 1; i <= 6; ++i)
+        steps.push_back([&, i] { sim.MouseMove(start + wxPoint(8, 0) + (end - start - wxPoint(8, 0)) * i / 6); });
+    steps.push_back([&] { sim.MouseMove(end + wxPoint(2, 0)); });
+    // A few ticks over the end point, so the drop place is drawn.
+    for (int i = 0; i < 3; ++i)
+        steps.push_back([] {});
+    steps.push_back([&] {
+        if (atEnd)
+            atEnd();
+    });
+    steps.push_back([&] { sim.MouseUp(); });
+    CStepScript script(steps);
+    return script.Run(8000);
 }
 
 }  // namespace
@@ -283,4 +363,133 @@ TEST(NavigationTree, AnOpenScratchPadHasItsNode)
     EXPECT_FALSE(tree->FindNode(391).IsOk());
     EXPECT_FALSE(tree->FindNode(388, sub).IsOk());
     EXPECT_TRUE(tree->GetSelection().IsOk());
+}
+
+TEST(NavigationTree, ARecipeDraggedFromTheListOntoAFolderNodeMovesThereAndUndoBringsItBack)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    const Folders f = FillRecipes(doc);
+    CNavigationTree* tree = TreeOf(frame);
+    ASSERT_NE(tree, nullptr);
+    frame->SendCommand(267);
+    PumpUntil([] { return false; }, 100);
+    auto* view = dynamic_cast<CDbView*>(frame->GetMainView());
+    ASSERT_NE(view, nullptr);
+    view->OnUpdate(HINT_ALL, nullptr);
+    PumpUntil([] { return false; }, 100);
+    CDbItem* ipa = doc->m_recipeTable.GetAt(0);
+    const int row = view->Model().FindRow(ipa);
+    ASSERT_GE(row, 0);
+    wxRect r;
+    ASSERT_TRUE(view->List()->GetItemRect(row, r));
+    const wxPoint start = view->List()->ClientToScreen(wxPoint(r.x + 40, r.y + r.height / 2));
+    const wxTreeItemId lagers = tree->FindNode(388, f.lagers);
+    ASSERT_TRUE(lagers.IsOk());
+
+    wxTreeItemId highlighted;
+    ASSERT_TRUE(MouseDrag(start, NodeCentre(tree, lagers), [&] {
+        highlighted = tree->DropHighlight();
+        Screenshot("navtree-drop");
+    }));
+    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(ipa) >= 0; }, 2000));
+    EXPECT_EQ(highlighted, lagers) << "the node under the drag is the drop place";
+    EXPECT_FALSE(tree->DropHighlight().IsOk());
+    EXPECT_LT(doc->m_recipeTable.IndexOf(ipa), 0);
+
+    frame->SendCommand(ID_EDIT_UNDO);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_LT(f.lagers->IndexOf(ipa), 0);
+    EXPECT_GE(doc->m_recipeTable.IndexOf(ipa), 0);
+}
+
+TEST(NavigationTree, AFolderNodeDraggedOntoAnotherMovesButNeverIntoItsOwnSubFolder)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    const Folders f = FillRecipes(doc);
+    CNavigationTree* tree = TreeOf(frame);
+    ASSERT_NE(tree, nullptr);
+
+    // Ales onto its own Pale Ales: refused without a message, nothing moves.
+    ASSERT_TRUE(MouseDrag(NodeCentre(tree, tree->FindNode(388, f.ales)), NodeCentre(tree, tree->FindNode(388, f.pale))));
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(f.ales->m_parent, &doc->m_recipeTable);
+    EXPECT_GE(doc->m_recipeTable.IndexOf(f.ales), 0);
+    EXPECT_TRUE(doc->m_undoList.IsEmpty());
+
+    // Pale Ales onto Lagers: it moves there, its node follows.
+    ASSERT_TRUE(MouseDrag(NodeCentre(tree, tree->FindNode(388, f.pale)), NodeCentre(tree, tree->FindNode(388, f.lagers))));
+    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(f.pale) >= 0; }, 2000));
+    EXPECT_LT(f.ales->IndexOf(f.pale), 0);
+    const wxTreeItemId moved = tree->FindNode(388, f.pale);
+    ASSERT_TRUE(moved.IsOk());
+    EXPECT_EQ(tree->GetItemParent(moved), tree->FindNode(388, f.lagers));
+    doc->OnEditUndo();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_GE(f.ales->IndexOf(f.pale), 0);
+    EXPECT_EQ(tree->GetItemParent(tree->FindNode(388, f.pale)), tree->FindNode(388, f.ales));
+
+    // A table's top folder is never dragged.
+    EXPECT_FALSE(tree->StartFolderDrag(tree->FindNode(267)));
+}
+
+// The tree's drop target as the window system calls it (over, drop), without a drag.
+TEST(NavigationTree, HopsDroppedOnTheShoppingListNodeAreCopiedStylesAreRefused)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    CNavigationTree* tree = TreeOf(frame);
+    ASSERT_NE(tree, nullptr);
+    CFolder& hops = doc->m_hopsTable;
+    CFolder& shopping = doc->m_shoppingList;
+    hops.RemoveAll();
+    shopping.RemoveAll();
+    auto* cascade = new CHops;
+    cascade->SetName("Cascade");
+    cascade->m_amount = 2;
+    hops.Add(cascade);
+    auto* style = new CStyle;
+    style->SetName("Dry Stout");
+    doc->m_styleTable.Add(style);
+
+    const wxTreeItemId node = tree->FindNode(517);
+    ASSERT_TRUE(node.IsOk());
+    tree->EnsureVisible(node);
+    PumpUntil([] { return false; }, 50);
+    wxRect r;
+    ASSERT_TRUE(tree->GetBoundingRect(node, r, true));
+    const wxPoint onto(r.x + r.width / 2, r.y + r.height / 2);
+    CRecordDropTarget* target = tree->DropTarget();
+
+    // A style: refused over and at the drop.
+    StartDrag(&doc->m_styleTable, TYPE_STYLE, {style});
+    EXPECT_EQ(target->Over(onto, true, false), DropEffect::None);
+    EXPECT_EQ(tree->DropHighlight(), node);
+    // Between nodes there is no drop place.
+    EXPECT_EQ(target->Over(wxPoint(r.GetRight() + 40, onto.y), true, false), DropEffect::None);
+    EXPECT_FALSE(tree->DropHighlight().IsOk());
+    target->Drop(onto, DropEffect::Copy, true);
+    EXPECT_FALSE(FinishDrag(doc, DropEffect::Copy));
+    EXPECT_TRUE(shopping.IsEmpty());
+
+    // Hops: copied as a shopping entry, the hops stay; nothing without the drag format.
+    StartDrag(&hops, TYPE_HOPS, {cascade});
+    EXPECT_EQ(target->Over(onto, false, false), DropEffect::None);
+    EXPECT_EQ(target->Over(onto, true, false), DropEffect::Copy);
+    EXPECT_EQ(target->Drop(onto, DropEffect::Copy, true), DropEffect::Copy);
+    EXPECT_EQ(GetDragState().target, &shopping);
+    EXPECT_FALSE(tree->DropHighlight().IsOk());
+    EXPECT_TRUE(FinishDrag(doc, DropEffect::Copy));
+    PumpUntil([] { return false; }, 50);
+    ASSERT_EQ(shopping.GetCount(), 1);
+    EXPECT_EQ(shopping.GetAt(0)->GetFieldText(FIELD_NAME, 0).rfind("Cascade", 0), 0u);
+    EXPECT_EQ(hops.GetCount(), 1);
+
+    // A node without a list (Inventory, a tool) takes nothing.
+    const wxTreeItemId inventory = tree->FindNode(848);
+    ASSERT_TRUE(tree->GetBoundingRect(inventory, r, true));
+    StartDrag(&hops, TYPE_HOPS, {cascade});
+    EXPECT_EQ(target->Over(wxPoint(r.x + 5, r.y + r.height / 2), true, true), DropEffect::None);
+    ForgetDrag();
 }

@@ -387,7 +387,7 @@ TEST(NavTree, ExpandedStatesAreKept)
 
 TEST(NavTree, DragEffectsOverANode)
 {
-    using E = NavDropEffect;
+    using E = DropEffect;
     struct Case {
         int target, drag;
         bool copyKey;
