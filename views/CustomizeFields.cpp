@@ -1,6 +1,7 @@
 #include "views/CustomizeFields.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "model/ColumnSet.h"
 #include "platform/StringTable.h"
@@ -16,6 +17,16 @@ void SelectAfterRemoval(int& sel, int oldPos, size_t count)
 }
 
 }  // namespace
+
+const ColumnDef* AvailableFields(int listKind)
+{
+    static constexpr int kKinds[] = {TYPE_HOPS,  TYPE_GRAIN,    TYPE_STYLE, TYPE_WATER,     TYPE_YEAST, TYPE_RECIPE,
+                                     TYPE_MISC,  TYPE_SHOPPING, TYPE_MASH,  TYPE_EQUIPMENT, TYPE_NOTES};
+    if (std::find(std::begin(kKinds), std::end(kKinds), listKind) == std::end(kKinds))
+        return nullptr;
+    const std::unique_ptr<CDbItem> item(CreateItemOfType(listKind));
+    return item ? item->GetColumns() : nullptr;
+}
 
 void CCustomizeFieldsModel::Init(const ColumnDef* available, const CColumnSet& set)
 {

@@ -14,6 +14,11 @@
 
 class CColumnSet;
 
+// The fields a list kind offers: the available-field table of a new default record of that
+// kind (a static table, so it outlives the record). Null for the kinds without one, the
+// recycle bin and the inventory among them.
+const ColumnDef* AvailableFields(int listKind);
+
 enum CustomizeFieldsIds : int {
     IDD_CUSTOMIZE_FIELDS = 492,
     IDC_FIELDS_AVAILABLE = 493,  // "Available Fields:"

@@ -111,4 +111,21 @@ TEST(CustomizeFields, SelectionsFollowThroughTheForm)
     EXPECT_EQ(form.At(IDC_FIELDS_SHOWN).entries[0], CCustomizeFieldsPresenter::FieldText(150));
 }
 
+// The kinds of list that offer fields, and the two that offer none.
+TEST(CustomizeFields, AvailableFieldsByListKind)
+{
+    for (int kind : {TYPE_HOPS, TYPE_GRAIN, TYPE_STYLE, TYPE_WATER, TYPE_YEAST, TYPE_RECIPE, TYPE_MISC, TYPE_SHOPPING,
+                     TYPE_MASH, TYPE_EQUIPMENT, TYPE_NOTES}) {
+        const ColumnDef* fields = AvailableFields(kind);
+        ASSERT_NE(fields, nullptr) << kind;
+        EXPECT_NE(fields[0].fieldId, 0) << kind;
+        EXPECT_GT(fields[0].width, 0) << kind;
+    }
+    EXPECT_EQ(AvailableFields(TYPE_RECYCLE), nullptr);
+    EXPECT_EQ(AvailableFields(TYPE_INVENTORY), nullptr);
+    EXPECT_EQ(AvailableFields(TYPE_MASHSTEP), nullptr);  // no list of its own
+    // The hop list offers its name first.
+    EXPECT_EQ(AvailableFields(TYPE_HOPS)[0].fieldId, FIELD_NAME);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "model/ColumnSet.h"
 #include "model/Helpers.h"
 #include "platform/StringTable.h"
+#include "views/CustomizeFields.h"
+#include "views/ui/CustomizeFieldsDialog.h"
 #include "views/ui/DbViewDrag.h"
 #include "views/ui/ExportWizard.h"
 #include "views/ui/HoverTipWnd.h"
@@ -336,6 +338,10 @@ void CDbView::OnColumnRightClick(wxListEvent& e)
     menu.Append(ID_HEADER_SORT_DESCENDING, WxFrom1252("Sort Descending"));
     menu.AppendSeparator();
     menu.Append(ID_HEADER_REMOVE_COLUMN, WxFrom1252("Remove Column"));
+    menu.Append(ID_CUSTOMIZE_COLUMNS, WxFrom1252("Customize Columns..."));
+    const bool offersFields = AvailableFields(m_model.GetListKind()) != nullptr;
+    menu.Enable(ID_HEADER_REMOVE_COLUMN, offersFields);
+    menu.Enable(ID_CUSTOMIZE_COLUMNS, offersFields);
     const int id = GetPopupMenuSelectionFromUser(menu);
     if (id != wxID_NONE)
         OnHeaderMenu(id);
@@ -343,6 +349,10 @@ void CDbView::OnColumnRightClick(wxListEvent& e)
 
 void CDbView::OnHeaderMenu(int id)
 {
+    if (id == ID_CUSTOMIZE_COLUMNS) {
+        CustomizeColumns();
+        return;
+    }
     const int col = m_headerColumn;
     if (col < 0 || col >= m_list->GetColumnCount())
         return;
@@ -363,6 +373,21 @@ void CDbView::OnHeaderMenu(int id)
         ShowSortMark();
         m_list->Refresh();
     }
+}
+
+void CDbView::CustomizeColumns()
+{
+    m_tip->HideTip();
+    // The widths the user dragged are the ones the dialog keeps.
+    SaveColumnWidths();
+    if (!RunCustomizeColumns(this, m_model))
+        return;
+    SetupColumns();
+    // Every list of this kind sorts again by the set's new order.
+    if (m_doc)
+        m_doc->UpdateAllViews(m_model.GetListKind(), nullptr);
+    else
+        OnUpdate(m_model.GetListKind(), nullptr);
 }
 
 // ---- editing, commands, tips ----------------------------------------------------------------
@@ -389,6 +414,10 @@ bool CDbView::OnCommand(int id)
 {
     if (RunListExportCommand(id, m_model, m_doc, this))
         return true;
+    if (id == ID_CUSTOMIZE_COLUMNS) {
+        CustomizeColumns();
+        return true;
+    }
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();
@@ -408,6 +437,10 @@ bool CDbView::OnUpdateCommand(int id, CommandUi& ui)
 {
     if (UpdateListExportCommand(id, m_model, ui))
         return true;
+    if (id == ID_CUSTOMIZE_COLUMNS) {
+        ui.enabled = AvailableFields(m_model.GetListKind()) && m_model.Columns();
+        return true;
+    }
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();

@@ -49,6 +49,7 @@ enum : int {
     ID_HEADER_SORT_ASCENDING = 501,
     ID_HEADER_SORT_DESCENDING = 502,
     ID_HEADER_REMOVE_COLUMN = 503,
+    ID_CUSTOMIZE_COLUMNS = 492,
     ID_TIP_WINDOW = 490,
     ID_PROPERTIES = 261,
     ID_SELECTION_TIMER = 814,
@@ -103,6 +104,8 @@ private:
     void OnColumnEndDrag(wxListEvent& e);
     void OnItemActivated(wxListEvent& e);
     void OnHeaderMenu(int id);
+    // The Customize Fields dialog; on OK the columns are set up again and every view re-sorts.
+    void CustomizeColumns();
     void OnMouseMove(wxMouseEvent& e);
     void AskTip(const wxPoint& screen);
 
