@@ -332,6 +332,55 @@ TEST(NavigationTree, DeletingTheShownFolderAndUndoingIt)
     EXPECT_TRUE(frame->QueryCommand(330).enabled);
 }
 
+TEST(NavigationTree, FolderNodesStillNavigateAfterTwentyThousandWereMade)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    std::vector<CFolder*> folders;
+    for (int i = 0; i < 50; ++i)
+        folders.push_back(AddFolder(i % 5 ? folders.back() : &doc->m_recipeTable, "Folder " + std::to_string(i)));
+    CNavigationTree* tree = TreeOf(frame);
+    ASSERT_NE(tree, nullptr);
+    // Every refill makes new nodes with new ids, as each change to the folders does.
+    while (tree->Model().CreatedFolderNodes() <= 20000)
+        doc->RefreshNavigationTree();
+    EXPECT_EQ(tree->Model().LiveFolderNodes(), folders.size());
+
+    for (CFolder* f : {folders.front(), folders[27], folders.back()}) {
+        const wxTreeItemId node = tree->FindNode(388, f);
+        ASSERT_TRUE(node.IsOk());
+        EXPECT_EQ(tree->FolderOfNode(node), f);
+        ClickNode(tree, node);
+        ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().folder == f; })) << f->GetName();
+        EXPECT_EQ(frame->CurrentPlace().command, 388);
+    }
+}
+
+TEST(NavigationTree, AClickOnTheSelectedFolderNodeLeavesTheRecipeEditorForItsList)
+{
+    CMainFrame* frame = StartFrame();
+    CMaltquillDoc* doc = wxGetApp().GetDocument();
+    const Folders f = FillRecipes(doc);
+    CNavigationTree* tree = TreeOf(frame);
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId pale = tree->FindNode(388, f.pale);
+    ClickNode(tree, pale);
+    ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().folder == f.pale; }));
+
+    // The recipe editor on one of its recipes: the folder node stays selected.
+    frame->SetTargetFolder(f.pale);
+    frame->SetTargetItem(f.pale->GetAt(0));
+    frame->SendCommand(266);
+    ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().command == 266; }));
+    IMainView* editor = frame->GetMainViewInterface();
+    ASSERT_TRUE(editor && editor->IsRecipeEditor());
+    EXPECT_EQ(tree->GetSelection(), pale);
+
+    ClickNode(tree, pale);
+    ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().command == 388; }));
+    EXPECT_EQ(frame->CurrentPlace().folder, f.pale);
+}
+
 TEST(NavigationTree, AnOpenScratchPadHasItsNode)
 {
     CMainFrame* frame = StartFrame();
