@@ -151,6 +151,14 @@ TEST(CustomizeFieldsDialog, AddsAndMovesAHopListColumn)
     const int nameColumn = set->FindColumn(FIELD_NAME);
     ASSERT_GE(nameColumn, 1);
     EXPECT_EQ(WxTo1252(list->GetItemText(row, nameColumn)), "Columns Magnum");
+
+    // The recycle bin and the inventory offer no fields.
+    for (int place : {373, 848}) {
+        frame->SendCommand(place);
+        PumpUntil([] { return false; }, 50);
+        ASSERT_NE(dynamic_cast<CDbView*>(frame->GetMainView()), nullptr) << place;
+        EXPECT_FALSE(frame->QueryCommand(ID_CUSTOMIZE_COLUMNS).enabled) << place;
+    }
     frame->Destroy();
     PumpUntil([] { return false; }, 50);
 }
