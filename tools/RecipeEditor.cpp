@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/ColumnSet.h"
 #include "model/Folder.h"
 #include "model/Options.h"
 #include "model/Units.h"
@@ -514,7 +515,8 @@ bool CRecipeEditor::OnCommand(int id)
     case kOk: Ok(); break;
     case kCancel: Cancel(); break;
     case kSaveAs: SaveAs(); break;
-    case kHelp: Help(); break;
+    case kHelp:
+    case 57670: Help(); break;  // the Help button, and F1 (the Help menu) while the editor shows
     case 2: break;  // the cancel key is ignored
     default: return false;
     }
@@ -1030,13 +1032,40 @@ void CRecipeEditor::PreviewBrewSheet()
 void CRecipeEditor::Print()
 {
     Save();
-    m_dialogs.PrintItem(*recipe);
+    if (!m_dialogs.PrintItem(*recipe))
+        m_dialogs.PrintForm(recipe->GetName(), PrintRows(), false);
 }
 
 void CRecipeEditor::PrintPreview()
 {
     Save();
-    m_dialogs.PreviewItem(*recipe);
+    if (!m_dialogs.PreviewItem(*recipe))
+        m_dialogs.PrintForm(recipe->GetName(), PrintRows(), true);
+}
+
+std::vector<CFormPrintRow> CRecipeEditor::PrintRows() const
+{
+    std::vector<CFormPrintRow> rows = CFormPresenter<CRecipe>::PrintRows();
+    const CColumnSet& columns = GetIngredientListColumns();
+    CFormPrintRow heading;
+    heading.kind = CFormPrintRow::GROUP;
+    heading.label = "Ingredients";
+    rows.push_back(heading);
+    // Each ingredient as its list row reads: the first column, then the others.
+    for (const CDbItem* item : recipe->m_ingredients.Items()) {
+        if (!item)
+            continue;
+        CFormPrintRow row;
+        for (int c = 0; c < columns.GetCount(); ++c) {
+            const std::string text = item->GetFieldText(columns.GetFieldId(c));
+            if (c == 0)
+                row.label = text;
+            else if (!text.empty())
+                row.value += (row.value.empty() ? "" : ", ") + text;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 void CRecipeEditor::Ok()

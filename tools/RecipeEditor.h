@@ -126,6 +126,8 @@ public:
     void OnListActivated(int id, int row);
     // The hover tip of an ingredient row (empty: none).
     std::string IngredientTip(int row) const;
+    // The form as label/value rows for printing: the table's rows, then the ingredients.
+    std::vector<CFormPrintRow> PrintRows() const override;
 
 protected:
     void OnLoaded() override;

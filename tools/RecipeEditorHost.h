@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FormPrinter.h"
 #include "recipe/Recipe.h"
 #include "views/Form.h"
 #include "views/MashEditors.h"
@@ -99,6 +100,14 @@ public:
     virtual bool PrintItem(const CRecipe& recipe) = 0;
     virtual bool PreviewItem(const CRecipe& recipe) = 0;
     virtual void PreviewBrewSheet(const CRecipe& recipe) = 0;
+    // Without the report path: the form printed (or in the print preview) as its label/value
+    // rows under the title.
+    virtual void PrintForm(const std::string& title, const std::vector<CFormPrintRow>& rows, bool preview)
+    {
+        (void)title;
+        (void)rows;
+        (void)preview;
+    }
 
     // The frame: go back (replaces the editor, which then saves on close), help.
     virtual void NavigateBack() = 0;

@@ -52,6 +52,10 @@ public:
     virtual void SetLabel(int id, const std::string& text) = 0;
     // Puts the keyboard focus on the control (after a failed check).
     virtual void Focus(int id) = 0;
+    // Whether a control is enabled and shown now (a printed form leaves out what the user
+    // cannot use or see). A form that does not track it answers true.
+    virtual bool IsEnabled(int) const { return true; }
+    virtual bool IsShown(int) const { return true; }
 
     // Report lists: rows of cell texts replace the list's rows; the selection is a row or -1.
     virtual void FillList(int id, const std::vector<std::vector<std::string>>& rows) = 0;

@@ -27,7 +27,12 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <vector>
 
+#include "app/FormPrinter.h"
+#include "model/DbItem.h"
+#include "model/Helpers.h"
 #include "platform/Prompts.h"
 #include "views/FieldTable.h"
 #include "views/Form.h"
@@ -44,8 +49,25 @@ struct FormCheck {
 // Date boxes show days: a new date keeps the time of day the stored value had.
 int32_t KeepTimeOfDay(int32_t newDate, int32_t oldTime);
 
+// What the commands every editor shares (Print, Help) need from its presenter, whatever the
+// record kind: the form saved into the working object, the form as label/value rows, and the
+// record edited.
+class IFormCommandSource {
+public:
+    virtual ~IFormCommandSource() = default;
+    // Writes the changed controls into the working object (the checks are not enforced: the
+    // user prints what the form holds).
+    virtual void SaveForPrint() = 0;
+    // The form's rows from the field table and the working object: caption, value as the
+    // control shows it, unit label; group boxes as headings; hidden rows left out, disabled
+    // rows marked.
+    virtual std::vector<CFormPrintRow> PrintRows() const = 0;
+    // The working record, or null when the form edits no record.
+    virtual CDbItem* EditedRecord() = 0;
+};
+
 template <class T>
-class CFormPresenter : public IFormEvents {
+class CFormPresenter : public IFormEvents, public IFormCommandSource {
 public:
     CFormPresenter(const CFieldTable<T>& table, T& working) : m_table(table), m_working(working) {}
 
@@ -143,6 +165,37 @@ public:
     void OnChoiceChanged(int) override {}
     void OnListSelection(int) override {}
 
+    // IFormCommandSource
+    void SaveForPrint() override { Save(); }
+    std::vector<CFormPrintRow> PrintRows() const override
+    {
+        std::vector<CFormPrintRow> out;
+        int group = 0;
+        for (const auto& row : m_table.Rows()) {
+            const FieldSpec& s = row.spec;
+            if (!m_form->HasControl(s.id) || !m_form->IsShown(s.id))
+                continue;
+            if (s.groupId != group) {
+                group = s.groupId;
+                if (group && !s.group.empty()) {
+                    CFormPrintRow heading;
+                    heading.kind = CFormPrintRow::GROUP;
+                    heading.label = s.group;
+                    out.push_back(std::move(heading));
+                }
+            }
+            out.push_back(PrintRowOf(row));
+        }
+        return out;
+    }
+    CDbItem* EditedRecord() override
+    {
+        if constexpr (std::is_base_of_v<CDbItem, T>)
+            return &m_working;
+        else
+            return nullptr;
+    }
+
 protected:
     virtual void OnLoaded() {}
     virtual FormCheck OnSave() { return {}; }
@@ -225,6 +278,38 @@ private:
     }
 
     void ReadRow(const CField<T>& row) { row.set(m_working, ControlValue(row)); }
+
+    CFormPrintRow PrintRowOf(const CField<T>& row) const
+    {
+        const FieldSpec& s = row.spec;
+        const FieldValue v = row.get(m_working);
+        CFormPrintRow p;
+        p.label = s.caption;
+        p.enabled = m_form->IsEnabled(s.id);
+        switch (s.kind) {
+        case FieldKind::Check:
+            p.kind = CFormPrintRow::CHECK;
+            p.value = v.integer ? "1" : "0";
+            break;
+        case FieldKind::Choice:
+        case FieldKind::ChoiceValue: {
+            const std::vector<std::string> entries = s.ChoiceEntries();
+            const int at = s.ChoiceSelection(v.integer);
+            if (at >= 0 && size_t(at) < entries.size())
+                p.value = entries[size_t(at)];
+            break;
+        }
+        case FieldKind::Date:
+            p.value = v.integer ? FormatShortDate(v.integer) : std::string();
+            break;
+        default:
+            p.value = s.Format(v);
+            if (s.unitLabel)
+                p.unit = s.UnitLabelText();
+            break;
+        }
+        return p;
+    }
 
     bool IsChanged(const CField<T>& row) const
     {

@@ -49,6 +49,7 @@ CHelpFrame::CHelpFrame(wxWindow* parent, const wxString& title, bool itemPreview
         if (!index.empty())
             m_pane->ShowFile(index);
         RestorePlacement();
+        SetHelpViewer(this);
     }
 }
 
@@ -56,6 +57,8 @@ CHelpFrame::~CHelpFrame()
 {
     if (!m_itemPreview)
         SavePlacement();
+    if (GetHelpViewer() == this)
+        SetHelpViewer(nullptr);
 }
 
 bool CHelpFrame::ShowPage(const std::string& path)

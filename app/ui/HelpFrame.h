@@ -9,11 +9,12 @@
 
 #include <wx/frame.h>
 
+#include "app/HelpTopics.h"
 #include "app/PreviewBrowser.h"
 
 class CWxHtmlPane;
 
-class CHelpFrame : public wxFrame {
+class CHelpFrame : public wxFrame, public IHelpViewer {
 public:
     enum : int {
         ID_PRINT = 57607,
@@ -31,6 +32,8 @@ public:
 
     // Shows the window and the page: for the help window a page of the help folder only.
     bool ShowPage(const std::string& path);
+    // IHelpViewer: the help window is the program's help viewer while it exists.
+    bool ShowHelpPage(const std::string& path) override { return ShowPage(path); }
     CWxHtmlPane* GetPane() const { return m_pane; }
     // The item window's own report browser: fill its writer, then Refresh.
     CPreviewBrowser* GetBrowser() { return m_browser.get(); }

@@ -83,6 +83,7 @@ public:
     wxWindow* GetPreviewPane() const { return m_previewShown ? m_previewPane : nullptr; }
     wxWindow* GetTipsPane() const { return m_tipsPane; }
     wxWindow* GetTitleStrip() const { return m_titleStrip; }
+    wxWindow* GetPrintBrowser() const { return m_printBrowser; }
     wxToolBar* GetContextToolBar() const { return m_contextBar; }
     ContextTable GetContextTable() const { return m_contextTable; }
     bool IsPreviewWanted() const { return m_showPreview; }
@@ -174,6 +175,7 @@ private:
     wxWindow* m_mainView = nullptr;
     wxWindow* m_previewPane = nullptr;
     wxWindow* m_activeView = nullptr;
+    wxWindow* m_printBrowser = nullptr;  // hidden; prints and previews reports
     bool m_previewShown = false;
     bool m_showTips = true;
     bool m_showPreview = true;

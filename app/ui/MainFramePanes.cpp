@@ -103,6 +103,11 @@ void CMainFrame::BuildPanes()
     sizer->Add(m_contextBar, 0, wxEXPAND);
     sizer->Add(m_split, 1, wxEXPAND);
     SetSizer(sizer);
+    // The print browser is a child of the frame outside the layout: it is never seen.
+    if (const PaneFactory& f = GetPrintBrowserFactory())
+        m_printBrowser = f(this, m_doc, this);
+    if (m_printBrowser)
+        m_printBrowser->Hide();
 
     // The first place: My Recipes, set directly (no history step).
     const ViewSwitchRow* row = FindViewSwitch(ID_VIEW_MY_RECIPES);

@@ -21,6 +21,8 @@
 #include "app/Commands.h"
 #include "app/DataSeed.h"
 #include "app/Document.h"
+#include "app/HelpTopics.h"
+#include "app/ui/HelpFrame.h"
 #include "app/ui/IconCache.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/SingleInstance.h"
@@ -40,13 +42,6 @@ void StderrAssertHandler(const wxString& file, int line, const wxString& func, c
     std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
 }
-
-// The help window exists hidden from start-up on; it never keeps the program alive.
-class CHelpFrame : public wxFrame {
-public:
-    CHelpFrame() : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Maltquill Help")) {}
-    bool ShouldPreventAppExit() const override { return false; }
-};
 
 constexpr const char* kOneCopyMessage = "You may only open one copy of Maltquill at a time.";
 }  // namespace
@@ -173,7 +168,8 @@ CMainFrame* CMaltquillApp::StartDocument(const std::string& file)
     if (opened)
         m_frame->PostCommand(ID_SHOW_DOCUMENT);
     m_frame->PostCommand(ID_SET_WINDOW_POSITION);
-    new CHelpFrame;
+    // The help window exists hidden from start-up on; it never keeps the program alive.
+    new CHelpFrame(nullptr, wxString::FromUTF8("Maltquill Help"), false);
     return m_frame;
 }
 
@@ -197,6 +193,8 @@ void CMaltquillApp::AddAppCommands()
     if (m_appCommands.Handles(ID_APP_ABOUT))
         return;
     m_appCommands.Add(ID_APP_ABOUT, [this] { ShowAbout(); });
+    // Help with no window of its own asking: the page of the place the main window shows.
+    m_appCommands.Add(ID_HELP, [this] { ShowHelpTopic(m_frame ? m_frame->CurrentPlace().command : 0); });
     m_appCommands.Add(ID_FILE_NEW, [this] {
         if (m_doc)
             m_doc->OnFileNew();

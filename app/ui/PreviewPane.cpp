@@ -34,6 +34,9 @@ const bool kRegistered = [] {
         g_frameTitleHook = [] { return g_titleFrame ? g_titleFrame->GetFrameTitle() : std::string(); };
         return new CPreviewPaneWindow(parent);
     });
+    SetPrintBrowserFactory([](wxWindow* parent, CMaltquillDoc*, CMainFrame*) -> wxWindow* {
+        return new CPrintBrowserWindow(parent);
+    });
     return true;
 }();
 }  // namespace
@@ -55,4 +58,17 @@ void CPreviewPaneWindow::ShowItem(CDbItem* item)
     else
         w->BeginUntitledPage();
     m_browser.Refresh();
+}
+
+CPrintBrowserWindow::CPrintBrowserWindow(wxWindow* parent)
+    : CWxHtmlPane(parent, 536), m_browser(this), m_printing(&m_browser)
+{
+    Hide();
+    SetReportPrinting(&m_printing);
+}
+
+CPrintBrowserWindow::~CPrintBrowserWindow()
+{
+    if (GetReportPrinting() == &m_printing)
+        SetReportPrinting(nullptr);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/PreviewBrowser.h"
+#include "app/ReportPrinting.h"
 #include "app/ui/ViewFactory.h"
 #include "app/ui/WxHtmlPane.h"
 
@@ -16,4 +17,18 @@ public:
 
 private:
     CPreviewBrowser m_browser;
+};
+
+// The main window's print browser: a hidden HTML pane with its own report browser. While it
+// exists it is the program's report printing (GetReportPrinting()).
+class CPrintBrowserWindow : public CWxHtmlPane {
+public:
+    explicit CPrintBrowserWindow(wxWindow* parent);
+    ~CPrintBrowserWindow() override;
+    CPreviewBrowser& GetBrowser() { return m_browser; }
+    IReportPrinting& Printing() { return m_printing; }
+
+private:
+    CPreviewBrowser m_browser;
+    CPrintBrowserPrinting m_printing;
 };

@@ -20,7 +20,7 @@ std::map<std::pair<int, int>, ViewFactory>& Registry()
 }
 
 struct Panes {
-    PaneFactory preview, tips, navigation, title;
+    PaneFactory preview, tips, navigation, title, printBrowser;
 };
 Panes& GetPanes()
 {
@@ -48,10 +48,12 @@ void SetPreviewPaneFactory(PaneFactory f) { GetPanes().preview = std::move(f); }
 void SetTipsPaneFactory(PaneFactory f) { GetPanes().tips = std::move(f); }
 void SetNavigationPaneFactory(PaneFactory f) { GetPanes().navigation = std::move(f); }
 void SetTitleStripFactory(PaneFactory f) { GetPanes().title = std::move(f); }
+void SetPrintBrowserFactory(PaneFactory f) { GetPanes().printBrowser = std::move(f); }
 const PaneFactory& GetPreviewPaneFactory() { return GetPanes().preview; }
 const PaneFactory& GetTipsPaneFactory() { return GetPanes().tips; }
 const PaneFactory& GetNavigationPaneFactory() { return GetPanes().navigation; }
 const PaneFactory& GetTitleStripFactory() { return GetPanes().title; }
+const PaneFactory& GetPrintBrowserFactory() { return GetPanes().printBrowser; }
 
 wxWindow* CreatePlaceholderPane(wxWindow* parent, const std::string& title1252)
 {

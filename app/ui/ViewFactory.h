@@ -110,10 +110,14 @@ void SetPreviewPaneFactory(PaneFactory factory);
 void SetTipsPaneFactory(PaneFactory factory);
 void SetNavigationPaneFactory(PaneFactory factory);
 void SetTitleStripFactory(PaneFactory factory);
+// The print browser: a hidden report view, child of the frame, that prints and previews
+// reports (app/ReportPrinting.h); without one the frame prints nothing.
+void SetPrintBrowserFactory(PaneFactory factory);
 const PaneFactory& GetPreviewPaneFactory();
 const PaneFactory& GetTipsPaneFactory();
 const PaneFactory& GetNavigationPaneFactory();
 const PaneFactory& GetTitleStripFactory();
+const PaneFactory& GetPrintBrowserFactory();
 
 // The frame's stand-in for a view or pane nobody provides yet: a plain window showing `title`.
 wxWindow* CreatePlaceholderPane(wxWindow* parent, const std::string& title1252);

@@ -62,6 +62,8 @@ public:
     void SetBold(int id, bool bold) override;
     void SetLabel(int id, const std::string& text) override;
     void Focus(int id) override { m_focused = id; }
+    bool IsEnabled(int id) const override { const Control* c = Find(id); return c && c->enabled; }
+    bool IsShown(int id) const override { const Control* c = Find(id); return c && c->shown; }
     void FillList(int id, const std::vector<std::vector<std::string>>& rows) override;
     int GetListSelection(int id) const override;
     void SetListSelection(int id, int row) override;

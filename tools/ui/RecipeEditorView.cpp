@@ -4,6 +4,9 @@
 #include <wx/textdlg.h>
 
 #include "app/Commands.h"
+#include "app/HelpTopics.h"
+#include "app/ReportPrinting.h"
+#include "app/ui/WxFormPrinter.h"
 #include "app/DocGrainSource.h"
 #include "app/Document.h"
 #include "app/ui/MainFrame.h"
@@ -84,7 +87,7 @@ bool CRecipeEditorView::OnCommand(int id)
     switch (id) {
     case 914:  // Actions > Lock/Unlock Recipe
     case 505: case 510: case 522: case 577: case 583: case 584: case 636: case 724: case 860:
-    case 864: case 57607: case 57609:
+    case 864: case 57607: case 57609: case ID_HELP:
         return m_editor->OnCommand(id);
     default:
         return false;
@@ -95,7 +98,7 @@ bool CRecipeEditorView::OnUpdateCommand(int id, CommandUi& ui)
 {
     switch (id) {
     case 505: case 510: case 522: case 577: case 583: case 584: case 636: case 724: case 860:
-    case 864: case 57607: case 57609:
+    case 864: case 57607: case 57609: case ID_HELP:
         ui.enabled = m_editor->IsCommandEnabled(id);
         return true;
     case 914:
@@ -127,9 +130,9 @@ bool CRecipeEditorView::Has(Dialog dialog) const
     case kAdjust:
     case kConvert:
     case kEfficiency:
-    case kName: return true;
+    case kName:
     case kMashStep: return true;
-    case kPrint: return false;  // printing comes with its own windows
+    case kPrint: return true;  // the report through the main window, else the form's rows
     }
     return false;
 }
@@ -222,6 +225,42 @@ bool CRecipeEditorView::AskName(std::string& name)
         return false;
     name = WxTo1252(dialog.GetValue());
     return true;
+}
+
+// The report path prints a copy: nothing the printout does can reach the working copy.
+bool CRecipeEditorView::PrintItem(const CRecipe& recipe)
+{
+    IReportPrinting* printing = GetReportPrinting();
+    std::unique_ptr<CDbItem> copy(recipe.Clone());
+    return printing && printing->PrintItem(copy.get());
+}
+
+bool CRecipeEditorView::PreviewItem(const CRecipe& recipe)
+{
+    IReportPrinting* printing = GetReportPrinting();
+    std::unique_ptr<CDbItem> copy(recipe.Clone());
+    return printing && printing->PrintPreviewItem(copy.get());
+}
+
+void CRecipeEditorView::PreviewBrewSheet(const CRecipe& recipe)
+{
+    std::unique_ptr<CDbItem> copy(recipe.Clone());
+    if (IReportPrinting* printing = GetReportPrinting())
+        printing->PreviewBrewSheet(copy.get());
+}
+
+void CRecipeEditorView::PrintForm(const std::string& title, const std::vector<CFormPrintRow>& rows, bool preview)
+{
+    CWxFormPrinter printer(this);
+    if (preview)
+        printer.Preview(title, rows);
+    else
+        printer.Print(title, rows);
+}
+
+void CRecipeEditorView::ShowHelp(int context)
+{
+    ShowHelpTopic(context);
 }
 
 void CRecipeEditorView::NavigateBack()

@@ -43,11 +43,12 @@ private:
     bool Convert(CRecipe& recipe) override;
     bool EfficiencyDetails(CRecipe& recipe) override;
     bool AskName(std::string& name) override;
-    bool PrintItem(const CRecipe&) override { return false; }
-    bool PreviewItem(const CRecipe&) override { return false; }
-    void PreviewBrewSheet(const CRecipe&) override {}
+    bool PrintItem(const CRecipe& recipe) override;
+    bool PreviewItem(const CRecipe& recipe) override;
+    void PreviewBrewSheet(const CRecipe& recipe) override;
+    void PrintForm(const std::string& title, const std::vector<CFormPrintRow>& rows, bool preview) override;
     void NavigateBack() override;
-    void ShowHelp(int) override {}
+    void ShowHelp(int context) override;
 
     CMainFrame* m_frame;
     CMaltquillDoc* m_doc;

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include "app/Document.h"
+#include "app/HelpTopics.h"
 #include "app/ui/WxText.h"
 #include "model/ColumnSet.h"
 #include "model/ItemFilter.h"
@@ -78,9 +79,10 @@ void CChooserDialog::Build()
             if (c.kind == ChooserControl::Button)
                 buttons->Add(new wxButton(this, c.id, WxFrom1252(c.text)), 0, wxEXPAND | wxBOTTOM, FromDIP(4));
     }
-    // Help waits for the help pages: the command is there, but off.
+    // Every chooser's page is the chooser help page of its template.
     auto* help = new wxButton(this, wxID_HELP, "Help");
-    help->Disable();
+    const int helpId = t ? t->id : 0;
+    help->Bind(wxEVT_BUTTON, [helpId](wxCommandEvent&) { ShowHelpTopic(helpId); });
     buttons->Add(help, 0, wxEXPAND | wxTOP, FromDIP(8));
     upper->Add(buttons, 0, wxTOP | wxRIGHT | wxBOTTOM, FromDIP(8));
     top->Add(upper, 1, wxEXPAND);

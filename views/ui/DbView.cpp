@@ -418,6 +418,8 @@ bool CDbView::OnCommand(int id)
         CustomizeColumns();
         return true;
     }
+    if (RunPrintCommand(id))
+        return true;
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();
@@ -441,6 +443,8 @@ bool CDbView::OnUpdateCommand(int id, CommandUi& ui)
         ui.enabled = AvailableFields(m_model.GetListKind()) && m_model.Columns();
         return true;
     }
+    if (UpdatePrintCommand(id, ui))
+        return true;
     if (id != ID_PROPERTIES)
         return false;
     SyncFromControl();

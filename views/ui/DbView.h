@@ -80,6 +80,10 @@ public:
     void PreviewItem(int row);
     // Runs the edit cycle on a row (double-click, Enter, Properties).
     bool EditRow(int row);
+    // Print, Print Preview, Print Report and Preview Recipe as Brew Sheet (DbViewPrint.cpp);
+    // false for other ids.
+    bool RunPrintCommand(int id);
+    bool UpdatePrintCommand(int id, CommandUi& ui);
 
     CListModel& Model() { return m_model; }
     CDbListCtrl* List() const { return m_list; }

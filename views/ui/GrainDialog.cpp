@@ -43,7 +43,7 @@ CGrainDialog::CGrainDialog(wxWindow* parent, CGrain& working)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(columns, 0, wxEXPAND | wxALL, gap);
     top->Add(BuildFieldRows(this, notes), 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    top->Add(CreateEditorButtons(this), 0, wxEXPAND | wxALL, gap);
     SetSizer(top);
 
     Bind(wxEVT_BUTTON, &CGrainDialog::OnOk, this, wxID_OK);

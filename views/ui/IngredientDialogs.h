@@ -46,7 +46,7 @@ public:
         top->Add(columns, 0, wxEXPAND | wxALL, gap);
         if (!notes.empty())
             top->Add(BuildFieldRows(this, notes), 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
-        top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+        top->Add(CreateEditorButtons(this), 0, wxEXPAND | wxALL, gap);
         SetSizer(top);
 
         Bind(wxEVT_BUTTON, &CTableDialog::OnOk, this, wxID_OK);

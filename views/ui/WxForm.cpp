@@ -8,14 +8,21 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/Commands.h"
+#include "app/ReportPrinting.h"
+#include "app/ui/WxFormPrinter.h"
 #include "app/ui/WxText.h"
+#include "views/EditorCommands.h"
+#include "views/FormPresenter.h"
 
 namespace {
 
@@ -83,6 +90,11 @@ CWxForm::~CWxForm()
         m_parent->Unbind(type, &CWxForm::OnCommand, this);
     m_parent->Unbind(wxEVT_LIST_ITEM_SELECTED, &CWxForm::OnCommand, this);
     m_parent->Unbind(wxEVT_LIST_ITEM_DESELECTED, &CWxForm::OnCommand, this);
+    if (m_dialogCommands) {
+        m_parent->Unbind(wxEVT_BUTTON, &CWxForm::OnPrintButton, this, CommandToWindowId(IDC_EDITOR_PRINT));
+        m_parent->Unbind(wxEVT_BUTTON, &CWxForm::OnHelpButton, this, wxID_HELP);
+        m_parent->Unbind(wxEVT_CHAR_HOOK, &CWxForm::OnCharHook, this);
+    }
     for (wxWindow* w : m_bound)
         w->Unbind(wxEVT_KILL_FOCUS, &CWxForm::OnKillFocus, this);
 }
@@ -94,6 +106,12 @@ void CWxForm::Connect()
         m_parent->Bind(type, &CWxForm::OnCommand, this);
     m_parent->Bind(wxEVT_LIST_ITEM_SELECTED, &CWxForm::OnCommand, this);
     m_parent->Bind(wxEVT_LIST_ITEM_DESELECTED, &CWxForm::OnCommand, this);
+    if (dynamic_cast<wxDialog*>(m_parent) && !m_dialogCommands) {
+        m_dialogCommands = true;
+        m_parent->Bind(wxEVT_BUTTON, &CWxForm::OnPrintButton, this, CommandToWindowId(IDC_EDITOR_PRINT));
+        m_parent->Bind(wxEVT_BUTTON, &CWxForm::OnHelpButton, this, wxID_HELP);
+        m_parent->Bind(wxEVT_CHAR_HOOK, &CWxForm::OnCharHook, this);
+    }
     std::vector<wxWindow*> children;
     CollectChildren(m_parent, children);
     for (wxWindow* w : children) {
@@ -131,6 +149,64 @@ void CWxForm::OnKillFocus(wxFocusEvent& e)
     auto* w = dynamic_cast<wxWindow*>(e.GetEventObject());
     if (m_events && !m_muted && w && w->GetId() > 0)
         m_events->OnLeave(w->GetId());
+}
+
+namespace {
+class CFormPrintOut : public IFormPrintOut {
+public:
+    explicit CFormPrintOut(wxWindow* parent) : m_printer(parent) {}
+    void PrintForm(const std::string& title, const std::vector<CFormPrintRow>& rows) override
+    {
+        m_printer.Print(title, rows);
+    }
+
+private:
+    CWxFormPrinter m_printer;
+};
+}  // namespace
+
+void CWxForm::OnPrintButton(wxCommandEvent& e)
+{
+    auto* source = dynamic_cast<IFormCommandSource*>(m_events);
+    if (!source || m_muted) {
+        e.Skip();
+        return;
+    }
+    CFormPrintOut out(m_parent);
+    PrintEditorForm(m_parent->GetId(), *source, GetReportPrinting(), &out);
+}
+
+void CWxForm::OnHelpButton(wxCommandEvent& e)
+{
+    if (!dynamic_cast<IFormCommandSource*>(m_events)) {
+        e.Skip();
+        return;
+    }
+    ShowEditorHelp(m_parent->GetId());
+}
+
+void CWxForm::OnCharHook(wxKeyEvent& e)
+{
+    if (e.GetKeyCode() == WXK_F1 && !e.HasAnyModifiers() && dynamic_cast<IFormCommandSource*>(m_events)) {
+        ShowEditorHelp(m_parent->GetId());
+        return;
+    }
+    e.Skip();
+}
+
+wxSizer* CreateEditorButtons(wxDialog* dialog)
+{
+    const int gap = dialog->FromDIP(6);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticLine(dialog), 0, wxEXPAND | wxBOTTOM, gap);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxButton(dialog, wxID_HELP, WxFrom1252("&Help")), 0, wxRIGHT, gap);
+    if (FindEditorPrintRule(dialog->GetId()))
+        row->Add(new wxButton(dialog, CommandToWindowId(IDC_EDITOR_PRINT), WxFrom1252("&Print...")), 0);
+    row->AddStretchSpacer();
+    row->Add(dialog->CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0);
+    column->Add(row, 0, wxEXPAND);
+    return column;
 }
 
 wxWindow* CWxForm::Find(int id) const
@@ -279,6 +355,18 @@ void CWxForm::Focus(int id)
         if (auto* t = dynamic_cast<wxTextCtrl*>(w))
             t->SelectAll();
     }
+}
+
+bool CWxForm::IsEnabled(int id) const
+{
+    wxWindow* w = Find(id);
+    return w && w->IsThisEnabled();
+}
+
+bool CWxForm::IsShown(int id) const
+{
+    wxWindow* w = Find(id);
+    return w && w->IsShown();
 }
 
 void CWxForm::FillList(int id, const std::vector<std::vector<std::string>>& rows)

@@ -17,6 +17,8 @@
 #include "views/FieldTable.h"
 #include "views/Form.h"
 
+class wxDialog;
+class wxKeyEvent;
 class wxSizer;
 
 class CWxForm : public IForm {
@@ -49,6 +51,8 @@ public:
     void SetBold(int id, bool bold) override;
     void SetLabel(int id, const std::string& text) override;
     void Focus(int id) override;
+    bool IsEnabled(int id) const override;
+    bool IsShown(int id) const override;
     void FillList(int id, const std::vector<std::vector<std::string>>& rows) override;
     int GetListSelection(int id) const override;
     void SetListSelection(int id, int row) override;
@@ -57,12 +61,24 @@ private:
     void OnText(wxCommandEvent& e);
     void OnCommand(wxCommandEvent& e);
     void OnKillFocus(wxFocusEvent& e);
+    // The commands every editor dialog shares (views/EditorCommands.h), for a form whose
+    // parent is the dialog and whose events go to a form presenter.
+    void OnPrintButton(wxCommandEvent& e);
+    void OnHelpButton(wxCommandEvent& e);
+    void OnCharHook(wxKeyEvent& e);
 
     wxWindow* m_parent;
+    bool m_dialogCommands = false;
     IFormEvents* m_events;
     int m_muted = 0;
     std::vector<wxWindow*> m_bound;
 };
+
+// The button row of a record editor dialog: Help and, when the dialog's kind prints, Print...
+// on the left, OK and Cancel on the right, under a separating line. A CWxForm connected on the
+// dialog runs Print (the report, else the form's rows), Help and F1 (the dialog's help page)
+// through its presenter.
+wxSizer* CreateEditorButtons(wxDialog* dialog);
 
 // Builds the controls of field rows under parent: per row a caption, the control and a unit
 // label, in a two-or-three column grid; rows with a group stand together in a static box with
