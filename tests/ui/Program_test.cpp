@@ -173,7 +173,8 @@ TEST(Program, FirstStartCreatesTheDataFolderAndClosingSavesAndTheNextStartOpensI
 
     // Move the stored placement; the next start opens there.
     std::string moved = ini;
-    const size_t key = moved.find("size=");
+    // The help window keeps a "size" of its own: the main window's is the one in its section.
+    const size_t key = moved.find("size=", moved.find("[MainFrame]"));
     ASSERT_NE(key, std::string::npos) << ini;
     moved.replace(key, moved.find('\n', key) - key, "size=00150 00060 01050 00700 ");
     std::ofstream(home.base + "/config/maltquill/maltquill.ini", std::ios::binary | std::ios::trunc) << moved;
