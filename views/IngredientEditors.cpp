@@ -52,8 +52,8 @@ CFieldTable<CHops> MakeHopTable()
         .UnitLabel(IDC_HOP_TIME_UNIT, "min")
         .RewriteOnLeave();
     t.Number(CHops::FIELD_DRY_HOP_TIME, &CHops::m_dryHopTime, 0)
-        .Caption(IDC_HOP_DAYS_CAPTION, "Dry Hop Time:")
-        .UnitLabel(0, "Days")
+        .Caption(IDC_HOP_DRY_HOP_CAPTION, "Dry Hop Time:")
+        .UnitLabel(IDC_HOP_DAYS_CAPTION, "Days")  // an id of its own: hidden and disabled with the row
         .RewriteOnLeave();
     t.Number(CHops::FIELD_ALPHA, &CHops::m_alpha, 2).Caption(0, "Alpha:").UnitLabel(0, "%").RewriteOnLeave();
     t.Number(CHops::FIELD_BETA, &CHops::m_beta, 2).Caption(0, "Beta:").UnitLabel(0, "%").RewriteOnLeave();

@@ -178,6 +178,10 @@ TEST(HopEditor, TableHopHidesUseControlsAndRecipeHopEnablesTimeOrDaysByUse)
         EXPECT_EQ(e.form.At(IDC_HOP_USE).shown, c.useShown);
         EXPECT_EQ(e.form.At(CHops::FIELD_BOIL).shown, c.useShown);
         EXPECT_EQ(e.form.At(CHops::FIELD_DRY_HOP_TIME).shown, c.useShown);
+        // The days row goes whole: its caption and its "Days" beside the box.
+        EXPECT_EQ(e.form.At(IDC_HOP_DRY_HOP_CAPTION).shown, c.useShown);
+        EXPECT_EQ(e.form.At(IDC_HOP_DAYS_CAPTION).shown, c.useShown);
+        EXPECT_EQ(e.form.At(IDC_HOP_DAYS_CAPTION).enabled, c.daysEnabled);
         EXPECT_EQ(e.form.At(CHops::FIELD_BOIL).enabled, c.boilEnabled);
         EXPECT_EQ(e.form.At(CHops::FIELD_DRY_HOP_TIME).enabled, c.daysEnabled);
         EXPECT_EQ(e.form.At(IDC_HOP_TIME_CAPTION).label, c.timeCaption);
