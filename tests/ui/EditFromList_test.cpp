@@ -224,10 +224,12 @@ void ExpectHiddenRowsWhole(wxSizer* sizer)
             wxWindow* box = items[i + 1]->GetWindow();
             if (!box || box->IsShown())
                 continue;
-            for (size_t k : {i, i + 2})
-                if (wxWindow* w = items[k]->GetWindow())
+            for (size_t k : {i, i + 2}) {
+                if (wxWindow* w = items[k]->GetWindow()) {
                     EXPECT_FALSE(w->IsShown()) << "\"" << w->GetLabel().utf8_string() << "\" beside hidden box "
                                                << box->GetId();
+                }
+            }
         }
     }
     for (wxSizerItem* item : items)
