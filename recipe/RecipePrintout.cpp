@@ -474,6 +474,10 @@ bool CRecipe::WriteHtml(CReportWriter* writer)
     w->WriteLineBreak();
     w->WriteLineBreak();
 
+    // Each hop's row shows its own bitterness, which the bitterness estimate below sets: work
+    // it out first, so a recipe whose estimates were never computed (new, imported) lists the
+    // same figures as the profile under it.
+    GetBitterness();
     // A sorted view of the ingredients: the recipe's own list keeps its order.
     CFolder ingredients;
     ingredients.m_ownsItems = 0;
