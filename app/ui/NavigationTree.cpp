@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "app/Commands.h"
@@ -70,6 +71,7 @@ CNavigationTree::CNavigationTree(wxWindow* parent, CMaltquillDoc* doc, CMainFram
     Bind(wxEVT_TREE_ITEM_MENU, &CNavigationTree::OnItemMenu, this);
     Bind(wxEVT_KEY_DOWN, &CNavigationTree::OnKeyDown, this);
     Bind(wxEVT_LEFT_DOWN, &CNavigationTree::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CNavigationTree::OnLeftUp, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CNavigationTree::OnBeginDrag, this);
     m_dropTarget = new CRecordDropTarget(this);
     SetDropTarget(m_dropTarget);
@@ -282,6 +284,8 @@ void CNavigationTree::UpdateDocumentNode(CFolder* pad, bool shown)
 
 void CNavigationTree::ForgetIds(const wxTreeItemId& item)
 {
+    if (m_pressedNode.IsOk() && m_pressedNode != item && RefOf(m_pressedNode).kind == NavKind::Folder)
+        m_pressedNode = wxTreeItemId();
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = GetFirstChild(item, cookie); c.IsOk(); c = GetNextChild(item, cookie)) {
         ForgetIds(c);
@@ -419,7 +423,25 @@ void CNavigationTree::OnSelChanged(wxTreeEvent& e)
 {
     if (m_busy)
         return;
+    if (wxGetMouseState().LeftIsDown()) {
+        m_pressedNode = e.GetItem();
+        return;
+    }
     Navigate(e.GetItem());
+}
+
+void CNavigationTree::OnLeftUp(wxMouseEvent& e)
+{
+    e.Skip();
+    if (!m_pressedNode.IsOk())
+        return;
+    m_pressedNode = wxTreeItemId();
+    // After the tree's own handling of the release.
+    wxWeakRef<CNavigationTree> self(this);
+    CallAfter([self] {
+        if (self && self->GetSelection().IsOk())
+            self->Navigate(self->GetSelection());
+    });
 }
 
 void CNavigationTree::PostDropFocus()
@@ -717,8 +739,13 @@ void CNavigationTree::OnBeginDrag(wxTreeEvent& e)
     // dragging is not used (the event is not allowed).
     if (!StartFolderDrag(e.GetItem()))
         return;
+    // The press that started the drag does not navigate; the node of the place shown is
+    // selected again.
+    m_pressedNode = wxTreeItemId();
     const DropEffect effect = RunRecordDrag(this);
     DropLeave();
+    if (m_frame)
+        SelectCommandNode(m_frame->CurrentPlace().command, m_frame->CurrentPlace().folder);
     // The move rebuilds the nodes: not inside the tree's mouse handling.
     wxWeakRef<CNavigationTree> self(this);
     CallAfter([self, effect] {

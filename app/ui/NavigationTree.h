@@ -102,6 +102,7 @@ private:
     void SetDropNode(const wxTreeItemId& item);
     void OnKeyDown(wxKeyEvent& e);
     void OnLeftDown(wxMouseEvent& e);
+    void OnLeftUp(wxMouseEvent& e);
 
     CMaltquillDoc* m_doc;
     CMainFrame* m_frame;
@@ -119,4 +120,7 @@ private:
     bool m_padShown = false;
     CRecordDropTarget* m_dropTarget = nullptr;  // owned by the window
     wxTreeItemId m_dropNode;                    // shown as the drop place during a drag
+    // A node selected by a button press navigates when the button is released, so a press that
+    // starts a drag leaves the main view as it is.
+    wxTreeItemId m_pressedNode;
 };

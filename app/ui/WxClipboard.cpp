@@ -9,9 +9,15 @@
 
 bool CWxClipboard::Has(const std::string& format) const
 {
-    if (!wxTheClipboard->Open())
+    // Asking the X clipboard what it holds runs a nested event loop, whose menu and toolbar
+    // updates ask again: that inner question is answered "no" instead of opening the
+    // clipboard a second time.
+    static bool asking = false;
+    if (asking || !wxTheClipboard->Open())
         return false;
+    asking = true;
     const bool has = wxTheClipboard->IsSupported(wxDataFormat(wxString::FromUTF8(format)));
+    asking = false;
     wxTheClipboard->Close();
     return has;
 }

@@ -481,6 +481,17 @@ TEST(NavigationTree, AFolderNodeDraggedOntoAnotherMovesButNeverIntoItsOwnSubFold
 
     // A table's top folder is never dragged.
     EXPECT_FALSE(tree->StartFolderDrag(tree->FindNode(267)));
+
+    // Pale Ales onto the empty part of the My Recipes list: it moves to the top level.
+    frame->SendCommand(267);
+    PumpUntil([] { return false; }, 100);
+    auto* view = dynamic_cast<CDbView*>(frame->GetMainView());
+    ASSERT_NE(view, nullptr);
+    const wxPoint empty = view->List()->ClientToScreen(wxPoint(200, view->List()->GetClientSize().y - 20));
+    ASSERT_TRUE(MouseDrag(NodeCentre(tree, tree->FindNode(388, f.pale)), empty));
+    ASSERT_TRUE(PumpUntil([&] { return doc->m_recipeTable.IndexOf(f.pale) >= 0; }, 2000));
+    EXPECT_EQ(f.pale->m_parent, &doc->m_recipeTable);
+    EXPECT_EQ(tree->GetItemParent(tree->FindNode(388, f.pale)), tree->FindNode(267));
 }
 
 // The tree's drop target as the window system calls it (over, drop), without a drag.
