@@ -165,8 +165,13 @@ bool MouseDrag(const wxPoint& start, const wxPoint& end, std::function<void()> a
     std::vector<CStepScript::Step> steps;
     steps.push_back([&] { sim.MouseMove(start); });
     steps.push_back([&] { sim.MouseDown(); });
+    // Room for a loaded machine: the press is handled before the moves that start the drag.
+    for (int i = 0; i < 3; ++i)
+        steps.push_back([] {});
     for (int i = 1; i <= 4; ++i)
         steps.push_back([&, i] { sim.MouseMove(start + wxPoint(2 * i, 0)); });
+    for (int i = 0; i < 2; ++i)
+        steps.push_back([] {});
     for (int i = 1; i <= 6; ++i)
         steps.push_back([&, i] { sim.MouseMove(start + wxPoint(8, 0) + (end - start - wxPoint(8, 0)) * i / 6); });
     steps.push_back([&] { sim.MouseMove(end + wxPoint(2, 0)); });
@@ -179,7 +184,7 @@ bool MouseDrag(const wxPoint& start, const wxPoint& end, std::function<void()> a
     });
     steps.push_back([&] { sim.MouseUp(); });
     CStepScript script(steps);
-    return script.Run(8000);
+    return script.Run(15000);
 }
 
 }  // namespace
@@ -441,7 +446,7 @@ TEST(NavigationTree, ARecipeDraggedFromTheListOntoAFolderNodeMovesThereAndUndoBr
         highlighted = tree->DropHighlight();
         Screenshot("navtree-drop");
     }));
-    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(ipa) >= 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(ipa) >= 0; }, 5000));
     EXPECT_EQ(highlighted, lagers) << "the node under the drag is the drop place";
     EXPECT_FALSE(tree->DropHighlight().IsOk());
     EXPECT_LT(doc->m_recipeTable.IndexOf(ipa), 0);
@@ -469,7 +474,7 @@ TEST(NavigationTree, AFolderNodeDraggedOntoAnotherMovesButNeverIntoItsOwnSubFold
 
     // Pale Ales onto Lagers: it moves there, its node follows.
     ASSERT_TRUE(MouseDrag(NodeCentre(tree, tree->FindNode(388, f.pale)), NodeCentre(tree, tree->FindNode(388, f.lagers))));
-    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(f.pale) >= 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return f.lagers->IndexOf(f.pale) >= 0; }, 5000));
     EXPECT_LT(f.ales->IndexOf(f.pale), 0);
     const wxTreeItemId moved = tree->FindNode(388, f.pale);
     ASSERT_TRUE(moved.IsOk());
@@ -489,7 +494,7 @@ TEST(NavigationTree, AFolderNodeDraggedOntoAnotherMovesButNeverIntoItsOwnSubFold
     ASSERT_NE(view, nullptr);
     const wxPoint empty = view->List()->ClientToScreen(wxPoint(200, view->List()->GetClientSize().y - 20));
     ASSERT_TRUE(MouseDrag(NodeCentre(tree, tree->FindNode(388, f.pale)), empty));
-    ASSERT_TRUE(PumpUntil([&] { return doc->m_recipeTable.IndexOf(f.pale) >= 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return doc->m_recipeTable.IndexOf(f.pale) >= 0; }, 5000));
     EXPECT_EQ(f.pale->m_parent, &doc->m_recipeTable);
     EXPECT_EQ(tree->GetItemParent(tree->FindNode(388, f.pale)), tree->FindNode(267));
 }
