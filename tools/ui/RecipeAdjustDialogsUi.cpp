@@ -26,13 +26,14 @@ wxString U(const char* utf8)
 class Grid {
 public:
     Grid(wxWindow* parent, wxSizer* into, const char* group = nullptr)
-        : m_parent(parent), m_grid(new wxFlexGridSizer(3, wxSize(8, 6)))
+        : m_parent(parent), m_holder(into), m_grid(new wxFlexGridSizer(3, wxSize(8, 6)))
     {
         m_grid->AddGrowableCol(1, 1);
         if (group) {
             auto* box = new wxStaticBoxSizer(wxVERTICAL, parent, U(group));
             m_parent = box->GetStaticBox();
-            box->Add(m_grid, 1, wxEXPAND | wxALL, 6);
+            m_holder = box;
+            box->Add(m_grid, 0, wxEXPAND | wxALL, 6);
             into->Add(box, 0, wxEXPAND | wxBOTTOM, 8);
         } else {
             into->Add(m_grid, 0, wxEXPAND | wxBOTTOM, 8);
@@ -63,15 +64,16 @@ public:
         m_grid->Add(control, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
         m_grid->Add(new wxStaticText(m_parent, unitId, U(unit)), 0, wxALIGN_CENTER_VERTICAL);
     }
+    // A control on a line of its own below the rows: inside the grid a long check box would
+    // widen the column of the text boxes, and every box with it.
     void Span(wxWindow* control)
     {
-        m_grid->AddSpacer(0);
-        m_grid->Add(control, 0, wxALIGN_CENTER_VERTICAL);
-        m_grid->AddSpacer(0);
+        m_holder->Add(control, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     }
 
 private:
     wxWindow* m_parent;
+    wxSizer* m_holder;
     wxFlexGridSizer* m_grid;
 };
 
@@ -100,6 +102,10 @@ void CAdjustDialog::Finish(IFormEvents& events, wxSizer* body, std::function<voi
     load();
     m_form->Connect();
     Bind(wxEVT_BUTTON, &CAdjustDialog::OnOk, this, wxID_OK);
+    // Loading may hide rows (efficiency in an extract recipe); the size and minimum measured
+    // before would keep their room as a gap.
+    SetMinSize(wxDefaultSize);
+    InvalidateBestSize();
     Layout();
     Fit();
     SetMinSize(GetSize());

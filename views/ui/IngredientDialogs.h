@@ -44,8 +44,17 @@ public:
             columns->Add(BuildFieldRows(this, grouped), 1, wxEXPAND);
         auto* top = new wxBoxSizer(wxVERTICAL);
         top->Add(columns, 0, wxEXPAND | wxALL, gap);
-        if (!notes.empty())
+        if (notes.size() > 2) {
+            // Several long texts (a style's four) stand two by two, so the dialog still fits
+            // a laptop's screen.
+            const auto half = std::ptrdiff_t((notes.size() + 1) / 2);
+            auto* pair = new wxBoxSizer(wxHORIZONTAL);
+            pair->Add(BuildFieldRows(this, {notes.begin(), notes.begin() + half}), 1, wxEXPAND | wxRIGHT, gap);
+            pair->Add(BuildFieldRows(this, {notes.begin() + half, notes.end()}), 1, wxEXPAND);
+            top->Add(pair, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
+        } else if (!notes.empty()) {
             top->Add(BuildFieldRows(this, notes), 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
+        }
         top->Add(CreateEditorButtons(this), 0, wxEXPAND | wxALL, gap);
         SetSizer(top);
 
