@@ -223,6 +223,11 @@ void CListModel::MarkStale()
 {
     if (!m_stale)
         m_capturedRows = SelectedRows();
+    else
+        // A second change before the rows were rebuilt: records selected before the first may
+        // have left the tables and been freed since, and a new record could be given the same
+        // address. The selection keeps only its captured positions.
+        m_selected.clear();
     m_stale = true;
 }
 

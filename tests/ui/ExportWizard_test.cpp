@@ -195,11 +195,12 @@ TEST(ExportWizard, ListCommandsExportAndImportTheShownTable)
     auto* list = dynamic_cast<CDbView*>(frame->GetMainView());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(frame->QueryCommand(393).enabled);
-    for (int row : list->Model().SelectedRows())
-        list->Model().SetSelected(row, false);
+    for (long i = 0; i < list->List()->GetItemCount(); ++i)
+        list->List()->SetItemState(i, 0, wxLIST_STATE_SELECTED);
     EXPECT_FALSE(frame->QueryCommand(393).enabled);
     EXPECT_FALSE(frame->QueryCommand(627).enabled);
-    EXPECT_TRUE(frame->QueryCommand(489).enabled);
+    // Mailing the selected items needs a selection too (and the desktop's mail program).
+    EXPECT_FALSE(frame->QueryCommand(489).enabled);
 
     const std::string dir = JoinPath(GetDataFolder(), "list-export");
     std::filesystem::create_directories(dir);

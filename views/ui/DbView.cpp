@@ -108,6 +108,8 @@ CDbView::CDbView(wxWindow* parent, const ViewContext& ctx)
         }
     });
 
+    BindListCommands();
+
     if (m_doc)
         m_doc->AddObserver(this);
     OnUpdate(HINT_ALL, nullptr);
@@ -412,45 +414,24 @@ void CDbView::OnItemActivated(wxListEvent& e)
 
 bool CDbView::OnCommand(int id)
 {
-    if (RunListExportCommand(id, m_model, m_doc, this))
-        return true;
     if (id == ID_CUSTOMIZE_COLUMNS) {
         CustomizeColumns();
         return true;
     }
     if (RunPrintCommand(id))
         return true;
-    if (id != ID_PROPERTIES)
-        return false;
-    SyncFromControl();
-    const int row = m_model.FirstSelectedRow();
-    CDbItem* item = m_model.GetRow(row);
-    if (item && item->IsFolder()) {
-        // A folder's properties are its name.
-        if (m_frame)
-            m_frame->PostCommand(331);
-        return true;
-    }
-    EditRow(row);
-    return true;
+    return RunViewCommand(id);
 }
 
 bool CDbView::OnUpdateCommand(int id, CommandUi& ui)
 {
-    if (UpdateListExportCommand(id, m_model, ui))
-        return true;
     if (id == ID_CUSTOMIZE_COLUMNS) {
         ui.enabled = AvailableFields(m_model.GetListKind()) && m_model.Columns();
         return true;
     }
     if (UpdatePrintCommand(id, ui))
         return true;
-    if (id != ID_PROPERTIES)
-        return false;
-    SyncFromControl();
-    const int row = m_model.FirstSelectedRow();
-    ui.enabled = row >= 0 && !m_model.IsTotalRow(row);
-    return true;
+    return UpdateViewCommand(id, ui);
 }
 
 void CDbView::OnMouseMove(wxMouseEvent& e)

@@ -19,6 +19,7 @@
 
 #include "app/DocInterfaces.h"
 #include "app/ui/ViewFactory.h"
+#include "views/ListCommands.h"
 #include "views/ListModel.h"
 
 class CDbViewDrag;
@@ -92,8 +93,18 @@ public:
     // The character cell width the column widths are stored in.
     int CellWidth() const;
 
+    // The list's commands (views/ui/DbViewCommands.cpp): false for commands it does not take.
+    bool RunViewCommand(int id);
+    bool UpdateViewCommand(int id, CommandUi& ui);
+    // The row popup menu at a screen position (wxDefaultPosition: the list's corner).
+    void ShowRowMenu(const wxPoint& screen);
+    // Makes a row the only selected one, focused, in view and previewed at once.
+    void SelectFoundRow(int row);
+
 private:
     friend class CDbViewDrag;
+    friend class CDbViewCommandHost;
+    void BindListCommands();
     void SetupColumns();
     void ShowSortMark();
     // Control selection -> model (while the user selects) and model -> control (after a
@@ -124,4 +135,5 @@ private:
     int m_syncing = 0;
     bool m_columnsSetUp = false;
     bool m_rebuildWhenShown = false;
+    CTypeAhead m_typeAhead;
 };

@@ -13,7 +13,9 @@
 #include "app/ui/WxText.h"
 #include "model/Folder.h"
 #include "model/ReportTemplate.h"
+#include "views/ListCommands.h"
 #include "views/ListModel.h"
+#include "views/ui/MailExport.h"
 #include "platform/Prompts.h"
 
 using namespace exporting;
@@ -65,17 +67,19 @@ CExportWizard::CExportWizard(wxWindow* parent, const exporting::Choices& choices
     pathRow->Add(new wxButton(destBox->GetStaticBox(), ID_BROWSE, "&Browse..."), 0);
     destBox->Add(pathRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     destBox->Add(m_toMail, 0, wxALL, 4);
-    // This desktop has no mail interface the program can hand an attachment to.
-    m_toMail->Disable();
-    if (m_choices.destination == DEST_MAIL)
-        m_choices.destination = DEST_FILE;
+    // Mail goes through the desktop's mail program; without one only files are offered.
+    if (!IsMailAvailable()) {
+        m_toMail->Disable();
+        if (m_choices.destination == DEST_MAIL)
+            m_choices.destination = DEST_FILE;
+    }
     top->Add(destBox, 0, wxEXPAND | wxALL, 6);
     m_page->SetSizerAndFit(top);
     GetPageAreaSizer()->Add(m_page);
 
     (m_choices.which == WHICH_ALL ? m_all : m_selected)->SetValue(true);
     m_formats[std::clamp(m_choices.format - FORMAT_OWN, 0, 3)]->SetValue(true);
-    m_toFile->SetValue(true);
+    (m_choices.destination == DEST_MAIL ? m_toMail : m_toFile)->SetValue(true);
     Refresh();
 
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
@@ -110,6 +114,7 @@ void CExportWizard::Refresh()
     if (sel != wxNOT_FOUND && size_t(sel) < m_templateIds.size())
         m_choices.templateId = m_templateIds[size_t(sel)];
     m_choices.path = WxToPath(m_path->GetValue());
+    m_choices.destination = m_toMail->GetValue() ? DEST_MAIL : DEST_FILE;
     m_choices.Normalise();
 
     m_selected->Enable(m_choices.hasSelection);
@@ -185,6 +190,8 @@ bool RunExportWizard(wxWindow* parent, CMaltquillDoc* doc, CFolder* allItems, CF
         return false;
     const Choices& c = wizard.Choices();
     CFolder* folder = c.which == WHICH_SELECTED && hasSelection ? selection : allItems;
+    if (c.destination == DEST_MAIL)
+        return MailExport(parent, c, folder);
     const std::string path = FinalPath(c.path, c.Extension());
     if (!ExportTo(c, folder, path))
         return false;
