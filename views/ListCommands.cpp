@@ -90,7 +90,9 @@ ListCommandUi ListCommandRule(int id, const ListState& s)
     case LC_ADJUST_COLOR:
     case LC_ADJUST_GRAVITY:
     case LC_CONVERT_RECIPE: return rule(oneUnlockedRecipe);
-    case LC_LOCK_RECIPE: return rule(s.firstType == TYPE_RECIPE && recipes);
+    // Folders sort first, so with a folder among the selected rows the first is never a
+    // recipe: the lock is offered whenever a selected row is one (and toggles those only).
+    case LC_LOCK_RECIPE: return rule((s.firstType == TYPE_RECIPE || s.anyRecipe) && recipes);
     case LC_COPY_TO_BREW_LOG: return rule(any && recipes);
     case LC_SAVE_SELECTED:
     case LC_SAVE_WEB_PAGE: return rule(any && exports);
@@ -127,6 +129,11 @@ ListState ListStateOf(const CListModel& model, CMaltquillDoc* doc, bool mailAvai
     s.shownHasParent = shown && shown->m_parent;
     s.shownIsRecycleBin = shown && doc && shown == &doc->m_recycleBin;
     s.selected = SelectedCount(model);
+    for (int row : model.SelectedRows())
+        if (const CDbItem* item = model.GetRow(row); item && item->GetType() == TYPE_RECIPE) {
+            s.anyRecipe = true;
+            break;
+        }
     if (const CDbItem* first = FirstSelected(model)) {
         s.firstType = first->GetType();
         if (auto* recipe = dynamic_cast<const CRecipe*>(first))

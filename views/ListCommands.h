@@ -71,6 +71,7 @@ struct ListState {
     int selected = 0;             // selected rows; the shopping list's total row never counts
     int firstType = 0;            // item type of the first selected row's record (0: none)
     bool firstLocked = false;     // that record is a locked recipe
+    bool anyRecipe = false;       // a selected row is a recipe
     int firstNoteKind = 0;        // that record's note kind when it is a note
     bool clipboardHasItems = false;
     bool mailAvailable = false;
