@@ -18,8 +18,11 @@ COneFieldDialog<Presenter, Input>::COneFieldDialog(wxWindow* parent, int id, con
     const int gap = FromDIP(10);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(BuildFieldRows(this, SpecsOf(m_presenter.Table())), 0, wxEXPAND | wxALL, gap);
-    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
+    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     SetSizer(top);
+    // Help waits for the help pages.
+    if (wxWindow* help = FindWindow(wxID_HELP))
+        help->Disable();
     if (wxWindow* edit = m_form.Find(editId))
         edit->SetMinSize(wxSize(FromDIP(260), -1));
     Fit();

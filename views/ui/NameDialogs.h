@@ -15,6 +15,8 @@ public:
     COneFieldDialog(wxWindow* parent, int id, const char* title, Input& input, int editId);
     int ShowModal() override;
     wxWindow* Edit() const { return m_form.Find(m_editId); }
+    // What OK runs: the presenter's save; true when the dialog may close.
+    bool Ok() { return m_presenter.Ok(); }
 
 private:
     Presenter m_presenter;
