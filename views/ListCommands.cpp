@@ -27,22 +27,38 @@ bool IsOneOf(int v, std::initializer_list<int> list)
     return false;
 }
 
-// The first selected row's record, the total row never counted.
+// The first selected row's record, the total row never counted. The rules are asked for
+// every command at each idle time: the rows are walked only as far as the first selected one.
 const CDbItem* FirstSelected(const CListModel& model)
 {
-    for (int row : model.SelectedRows())
-        if (!model.IsTotalRow(row))
+    if (model.GetSelectedCount() == 0)
+        return nullptr;
+    const int count = model.GetRowCount();
+    for (int row = 0; row < count; ++row)
+        if (model.IsSelected(row) && !model.IsTotalRow(row))
             return model.GetRow(row);
     return nullptr;
 }
 
 int SelectedCount(const CListModel& model)
 {
-    int n = 0;
-    for (int row : model.SelectedRows())
-        if (!model.IsTotalRow(row))
-            ++n;
-    return n;
+    const int last = model.GetRowCount() - 1;
+    const bool total = last >= 0 && model.IsTotalRow(last) && model.IsSelected(last);
+    return model.GetRowCount() == 0 ? 0 : model.GetSelectedCount() - (total ? 1 : 0);
+}
+
+// Whether a selected row is a recipe; stops at the first one.
+bool AnySelectedRecipe(const CListModel& model)
+{
+    int left = model.GetSelectedCount();
+    const int count = model.GetRowCount();
+    for (int row = 0; row < count && left > 0; ++row)
+        if (model.IsSelected(row)) {
+            --left;
+            if (model.GetRow(row)->GetType() == TYPE_RECIPE)
+                return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -129,11 +145,7 @@ ListState ListStateOf(const CListModel& model, CMaltquillDoc* doc, bool mailAvai
     s.shownHasParent = shown && shown->m_parent;
     s.shownIsRecycleBin = shown && doc && shown == &doc->m_recycleBin;
     s.selected = SelectedCount(model);
-    for (int row : model.SelectedRows())
-        if (const CDbItem* item = model.GetRow(row); item && item->GetType() == TYPE_RECIPE) {
-            s.anyRecipe = true;
-            break;
-        }
+    s.anyRecipe = s.selected > 0 && AnySelectedRecipe(model);
     if (const CDbItem* first = FirstSelected(model)) {
         s.firstType = first->GetType();
         if (auto* recipe = dynamic_cast<const CRecipe*>(first))
