@@ -1,5 +1,6 @@
 #include "views/ListCommands.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -135,6 +136,38 @@ ListCommandUi ListCommandRule(int id, const ListState& s)
     }
 }
 
+namespace {
+
+// Whether the item format is on the clipboard. Asked for Paste's state at every idle time:
+// the desktop's clipboard answers through a round trip that runs the event loop, and a
+// question asked again from inside it (the next idle time, a drag's own loop) must not open
+// the clipboard a second time. The answer is kept for a quarter of a second.
+struct ClipboardAnswer {
+    bool asking = false;
+    bool answer = false;
+    const CMaltquillDoc* answered = nullptr;
+    std::chrono::steady_clock::time_point when;
+} g_clipboard;
+
+bool ClipboardHasItems(CMaltquillDoc* doc)
+{
+    auto& [asking, answer, answered, when] = g_clipboard;
+    IClipboard* clipboard = doc ? doc->GetClipboard() : nullptr;
+    if (!clipboard)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (asking || (answered == doc && now - when < std::chrono::milliseconds(250)))
+        return answer;
+    asking = true;
+    answer = clipboard->Has(kItemClipboardFormat);
+    asking = false;
+    answered = doc;
+    when = std::chrono::steady_clock::now();
+    return answer;
+}
+
+}  // namespace
+
 ListState ListStateOf(const CListModel& model, CMaltquillDoc* doc, bool mailAvailable)
 {
     ListState s;
@@ -153,7 +186,7 @@ ListState ListStateOf(const CListModel& model, CMaltquillDoc* doc, bool mailAvai
         if (auto* note = dynamic_cast<const CNote*>(first))
             s.firstNoteKind = note->m_kind;
     }
-    s.clipboardHasItems = doc && doc->GetClipboard() && doc->GetClipboard()->Has(kItemClipboardFormat);
+    s.clipboardHasItems = ClipboardHasItems(doc);
     s.mailAvailable = mailAvailable;
     s.previewWindows = doc && doc->IsItemCommandEnabled(ID_PREVIEW_IN_NEW_WINDOW);
     // Recipes open the recipe editor; every other kind needs its editor dialog.
@@ -408,7 +441,14 @@ void RunRecipeCommand(int id, CListModel& model, CMaltquillDoc* doc, IListComman
 
 bool RunListCommand(int id, CListModel& model, CMaltquillDoc* doc, IListCommandHost& host, bool mailAvailable)
 {
-    const ListCommandUi ui = ListCommandRule(id, ListStateOf(model, doc, mailAvailable));
+    ListState state = ListStateOf(model, doc, mailAvailable);
+    // Paste asks the clipboard itself, whatever a kept answer says.
+    if (id == LC_EDIT_PASTE)
+        state.clipboardHasItems = true;
+    // Our own Cut and Copy change the clipboard: the next question is asked anew.
+    if (id == LC_EDIT_CUT || id == LC_EDIT_COPY)
+        g_clipboard.answered = nullptr;
+    const ListCommandUi ui = ListCommandRule(id, state);
     if (!ui.handled)
         return false;
     if (!ui.enabled || !doc)
