@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -36,6 +37,21 @@ public:
             const size_t half = (general.size() + 1) / 2;
             grouped.assign(general.begin() + std::ptrdiff_t(half), general.end());
             general.resize(half);
+        }
+        // A few plain rows beside several groups: the leading groups join the plain rows while
+        // that evens the two columns, so the first column does not stand nearly empty.
+        for (;;) {
+            size_t group = 0;
+            while (group < grouped.size() && grouped[group]->groupId == grouped.front()->groupId)
+                ++group;
+            if (group == grouped.size())
+                break;  // the last group stays in the second column
+            const auto left = std::ptrdiff_t(general.size()), right = std::ptrdiff_t(grouped.size());
+            const auto moved = std::ptrdiff_t(group);
+            if (std::abs((left + moved) - (right - moved)) >= std::abs(left - right))
+                break;
+            general.insert(general.end(), grouped.begin(), grouped.begin() + moved);
+            grouped.erase(grouped.begin(), grouped.begin() + moved);
         }
         const int gap = FromDIP(10);
         auto* columns = new wxBoxSizer(wxHORIZONTAL);
