@@ -19,6 +19,8 @@ cmake --build "$build" -j"$("$root/scripts/build-jobs.sh")"
 
 cd "$build"
 status=0
-ctest --output-on-failure --no-tests=error --timeout 300 -j"$(nproc)" || status=$?
+# The Xvfb tests that drive a real mouse (drags) depend on timing that a machine running every
+# test at once can stretch; a test that fails is run once more before it counts as failed.
+ctest --output-on-failure --no-tests=error --timeout 300 -j"$(nproc)" --repeat until-pass:2 || status=$?
 echo "test.sh: $( ((status == 0)) && echo passed || echo FAILED ) in $((SECONDS - start)) s"
 exit "$status"

@@ -125,7 +125,7 @@ CMashStepDialog::CMashStepDialog(wxWindow* parent, CMashStep& working, const CMa
     top->Add(BuildFieldRows(this, RowsOf(table, {IDC_STEP_TEMP, IDC_STEP_TIME, IDC_STEP_RISE_TIME})), 0,
              wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
     top->AddStretchSpacer();
-    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    top->Add(CreateEditorButtons(this), 0, wxEXPAND | wxALL, gap);
     SetSizer(top);
 
     Bind(wxEVT_BUTTON, &CMashStepDialog::OnOk, this, wxID_OK);
@@ -204,7 +204,7 @@ CMashProfileDialog::CMashProfileDialog(wxWindow* parent, CMashProfile& working, 
     top->Add(columns, 0, wxEXPAND | wxALL, gap);
     top->Add(stepsBox, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
     top->Add(BuildFieldRows(this, notes), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
-    top->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, gap);
+    top->Add(CreateEditorButtons(this), 0, wxEXPAND | wxALL, gap);
     SetSizer(top);
 
     Bind(wxEVT_BUTTON, &CMashProfileDialog::OnOk, this, wxID_OK);
