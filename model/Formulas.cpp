@@ -87,10 +87,18 @@ double TinsethAmountFromUtilization(double utilization, double alpha, double tar
     return SafeDiv(targetIbu * gallons, utilization * alpha * hopConstant);
 }
 
+double CalcTinsethIbuFromFactors(double bignessFactor, double boilTimeFactor, double weightOz,
+                                 double alpha, double minutes, double gallons)
+{
+    if (!(minutes > 0) || !(weightOz > 0) || !(alpha >= 0)) return 0;
+    return TinsethIbuFromUtilization(bignessFactor * boilTimeFactor, alpha, weightOz, gallons);
+}
+
 double CalcTinsethIbu(double weightOz, double alpha, double minutes, double sg, double gallons)
 {
     if (!(minutes > 0) || !(weightOz > 0) || !(alpha >= 0)) return 0;
-    return TinsethIbuFromUtilization(TinsethUtilization(sg, minutes), alpha, weightOz, gallons);
+    return CalcTinsethIbuFromFactors(TinsethBignessFactor(sg), TinsethBoilTimeFactor(minutes),
+                                     weightOz, alpha, minutes, gallons);
 }
 
 double CalcTinsethHopAmount(double targetIbu, double alpha, double minutes, double sg,
@@ -163,30 +171,59 @@ double GaretzUtilization(double minutes)
     return kGaretzUtilization[band];
 }
 
+void CalcGaretzIbus(const GaretzInput* in, double* out, size_t count)
+{
+    constexpr size_t kLanes = 4;
+    for (size_t base = 0; base < count; base += kLanes) {
+        const size_t lanes = std::min(kLanes, count - base);
+        double ratio[kLanes], gravityFactor[kLanes], top[kLanes], gallons[kLanes];
+        double estimate[kLanes], value[kLanes];
+        bool valid[kLanes] = {}, open[kLanes] = {};
+        for (size_t k = 0; k < lanes; ++k) {
+            const GaretzInput& g = in[base + k];
+            if (!(g.minutes > 0) || !(g.weightOz > 0) || !(g.alpha >= 0) || g.finalGallons == 0)
+                continue;
+            const double boil = g.boilGallons == 0 ? 0.01 : g.boilGallons;
+            ratio[k] = g.finalGallons / boil;
+            // Not clamped: a boil gravity below 1.050 gives a factor below 1.
+            gravityFactor[k] = ((g.og - 1.0) * ratio[k] + 1.0 - 1.05) * 5.0 + 1.0;
+            top[k] = GaretzUtilization(g.minutes) * g.weightOz * g.alpha * 0.749;
+            gallons[k] = g.finalGallons;
+            estimate[k] = value[k] = 50;
+            valid[k] = open[k] = true;
+        }
+        // The hopping-rate factor depends on the bitterness being computed, so iterate from
+        // an estimate. Sound input settles in a few rounds; the rest stops at the bound.
+        for (int round = 0; round < kGaretzMaxRounds; ++round) {
+            bool any = false;
+            for (size_t k = 0; k < lanes; ++k) {
+                if (!open[k])
+                    continue;
+                const double hoppingFactor = estimate[k] * ratio[k] / 260.0 + 1.0;
+                double combined = gravityFactor[k] * hoppingFactor * 1.02;
+                if (combined == 0) combined = 0.0001;
+                value[k] = top[k] / (gallons[k] * combined);
+                if (std::fabs(value[k] - estimate[k]) <= 0.05) {
+                    open[k] = false;
+                } else {
+                    estimate[k] = value[k];
+                    any = true;
+                }
+            }
+            if (!any) break;
+        }
+        for (size_t k = 0; k < lanes; ++k)
+            out[base + k] = valid[k] && std::isfinite(value[k]) ? value[k] : 0.0;
+    }
+}
+
 double CalcGaretzIbu(double weightOz, double alpha, double minutes, double og,
                      double finalGallons, double boilGallons)
 {
-    if (!(minutes > 0) || !(weightOz > 0) || !(alpha >= 0)) return 0;
-    if (finalGallons == 0) return 0;
-    double boil = boilGallons == 0 ? 0.01 : boilGallons;
-    double ratio = finalGallons / boil;
-    // Not clamped: a boil gravity below 1.050 gives a factor below 1.
-    double gravityFactor = ((og - 1.0) * ratio + 1.0 - 1.05) * 5.0 + 1.0;
-    double utilization = GaretzUtilization(minutes);
-
-    // The hopping-rate factor depends on the bitterness being computed, so iterate from an
-    // estimate. Sound input settles in a few rounds; the rest stops at the bound.
-    double estimate = 50;
-    double value = estimate;
-    for (int round = 0; round < kGaretzMaxRounds; ++round) {
-        double hoppingFactor = estimate * ratio / 260.0 + 1.0;
-        double combined = gravityFactor * hoppingFactor * 1.02;
-        if (combined == 0) combined = 0.0001;
-        value = utilization * weightOz * alpha * 0.749 / (finalGallons * combined);
-        if (std::fabs(value - estimate) <= 0.05) break;
-        estimate = value;
-    }
-    return std::isfinite(value) ? value : 0.0;
+    const GaretzInput in{weightOz, alpha, minutes, og, finalGallons, boilGallons};
+    double out = 0;
+    CalcGaretzIbus(&in, &out, 1);
+    return out;
 }
 
 double SolveGaretzAmount(double targetIbu, double alpha, double minutes, double sg,

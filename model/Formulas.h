@@ -6,6 +6,8 @@
 // division by zero yields 0.
 #pragma once
 
+#include <cstddef>
+
 // 1 / 0.0134: ounces per US gallon x percent alpha x utilisation into IBU (mg/l).
 constexpr double kHopConstant = 74.62686567164178;
 
@@ -25,6 +27,10 @@ double TinsethIbuFromUtilization(double utilization, double alpha, double weight
 double TinsethAmountFromUtilization(double utilization, double alpha, double targetIbu,
                                     double gallons, double hopConstant = kHopConstant);
 double CalcTinsethIbu(double weightOz, double alpha, double minutes, double sg, double gallons);
+// The same from its two factors, for one hop at several gravities (the boil-time factor is
+// computed once) or several hops at one gravity (the bigness factor is computed once).
+double CalcTinsethIbuFromFactors(double bignessFactor, double boilTimeFactor, double weightOz,
+                                 double alpha, double minutes, double gallons);
 double CalcTinsethHopAmount(double targetIbu, double alpha, double minutes, double sg,
                             double gallons);
 
@@ -45,6 +51,12 @@ double CalcRagerHopAmount(double targetIbu, double alpha, double minutes, double
 double GaretzUtilization(double minutes);
 double CalcGaretzIbu(double weightOz, double alpha, double minutes, double og,
                      double finalGallons, double boilGallons);
+// The same for several additions at once: out[i] is CalcGaretzIbu of in[i], bit for bit. The
+// iterations of different additions are independent, so they run side by side.
+struct GaretzInput {
+    double weightOz = 0, alpha = 0, minutes = 0, og = 0, finalGallons = 0, boilGallons = 0;
+};
+void CalcGaretzIbus(const GaretzInput* in, double* out, size_t count);
 double SolveGaretzAmount(double targetIbu, double alpha, double minutes, double sg,
                          double gallons);
 

@@ -22,6 +22,7 @@
 #include "model/BitternessSettings.h"
 #include "model/DbItem.h"
 #include "model/Folder.h"
+#include "recipe/SmallList.h"
 #include "records/Equipment.h"
 #include "records/Mash.h"
 #include "records/Style.h"
@@ -204,6 +205,13 @@ public:
     // number of late additions fits.
     void GetBoilGravitySegments(double boilVolume, std::vector<double>& gravities,
                                 std::vector<double>& times) const;
+    // The same into short lists that stay off the heap for a few late additions.
+    using SegmentList = SmallList<double, 8>;
+    void GetBoilGravitySegments(double boilVolume, SegmentList& gravities,
+                                SegmentList& times) const;
+    // The same from the recipe's fermentables already picked out, in ingredient order.
+    void GetBoilGravitySegments(double boilVolume, const CGrain* const* grains, size_t count,
+                                SegmentList& gravities, SegmentList& times) const;
     // Colour in SRM (Morey) and as a screen colour.
     double GetEstimatedColor() const;
     ColorRef GetColorRgb() const;

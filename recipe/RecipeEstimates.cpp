@@ -2,6 +2,7 @@
 // keep no state of their own: the editor recomputes them after every edit and the
 // adjustments call them in loops, so they stay plain passes over the ingredient list.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -113,17 +114,54 @@ double CRecipe::GetPreBoilGravity(double boilVolume) const
     return points * 0.001 + 1;
 }
 
-void CRecipe::GetBoilGravitySegments(double boilVolume, std::vector<double>& gravities,
-                                     std::vector<double>& times) const
+namespace {
+
+// Late additions longest boil first, then by name. Sorting on the stored late boil time itself
+// keeps the segment times falling for every late kind, sugars included. The sort is stable, so
+// additions alike in both keep their order: an insertion sort for the few a recipe has,
+// std::stable_sort (the same order) for many.
+template <class List>
+void SortLate(List& late)
+{
+    auto before = [](const CGrain* a, const CGrain* b) {
+        if (a->m_lateBoilTime != b->m_lateBoilTime)
+            return a->m_lateBoilTime > b->m_lateBoilTime;
+        return ReadCharArray(a->m_name) < ReadCharArray(b->m_name);
+    };
+    if (late.size() > 16) {
+        std::stable_sort(late.begin(), late.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < late.size(); ++i) {
+        const CGrain* g = late[i];
+        size_t j = i;
+        for (; j > 0 && before(g, late[j - 1]); --j)
+            late[j] = late[j - 1];
+        late[j] = g;
+    }
+}
+
+using GrainList = SmallList<const CGrain*, 24>;
+
+void PickGrains(const CFolder& ingredients, GrainList& grains)
+{
+    for (const CDbItem* item : ingredients.Items())
+        if (const auto* g = AsGrain(item))
+            grains.push_back(g);
+}
+
+template <class List>
+void FillSegments(const CRecipe& r, double boilVolume, const CGrain* const* grains, size_t count,
+                  List& gravities, List& times)
 {
     double points = 0;
-    std::vector<const CGrain*> late;
-    for (const CDbItem* item : m_ingredients.Items()) {
-        const auto* g = AsGrain(item);
-        if (!g || g->m_addAfterBoil)
+    SmallList<const CGrain*, 8> late;
+    for (size_t i = 0; i < count; ++i) {
+        const CGrain* g = grains[i];
+        if (g->m_addAfterBoil)
             continue;
         if (IsMashKind(g->m_grainType))
-            points += GrainPoints(*g, m_brewType, m_efficiency);
+            points += GrainPoints(*g, r.m_brewType, r.m_efficiency);
         else if (IsLateKind(g->m_grainType) && g->m_lateBoilTime > 0)
             late.push_back(g);
         else
@@ -132,25 +170,40 @@ void CRecipe::GetBoilGravitySegments(double boilVolume, std::vector<double>& gra
 
     gravities.clear();
     times.clear();
-    gravities.reserve(late.size() + 2);
-    times.reserve(late.size() + 2);
     gravities.push_back(GravityOf(points, boilVolume));
-    times.push_back(m_boilTime);
-
-    // Longest boil first, then by name. Sorting on the stored late boil time itself keeps
-    // the segment times falling for every late kind, sugars included.
-    std::stable_sort(late.begin(), late.end(), [](const CGrain* a, const CGrain* b) {
-        if (a->m_lateBoilTime != b->m_lateBoilTime)
-            return a->m_lateBoilTime > b->m_lateBoilTime;
-        return ReadCharArray(a->m_name) < ReadCharArray(b->m_name);
-    });
+    times.push_back(r.m_boilTime);
+    SortLate(late);
     for (const CGrain* g : late) {
         points += ExtractPoints(*g);
         gravities.push_back(GravityOf(points, boilVolume));
-        times.push_back(std::min(m_boilTime, double(g->m_lateBoilTime)));
+        times.push_back(std::min(r.m_boilTime, double(g->m_lateBoilTime)));
     }
     gravities.push_back(0);
     times.push_back(0);
+}
+
+}  // namespace
+
+void CRecipe::GetBoilGravitySegments(double boilVolume, std::vector<double>& gravities,
+                                     std::vector<double>& times) const
+{
+    GrainList grains;
+    PickGrains(m_ingredients, grains);
+    FillSegments(*this, boilVolume, grains.begin(), grains.size(), gravities, times);
+}
+
+void CRecipe::GetBoilGravitySegments(double boilVolume, SegmentList& gravities,
+                                     SegmentList& times) const
+{
+    GrainList grains;
+    PickGrains(m_ingredients, grains);
+    FillSegments(*this, boilVolume, grains.begin(), grains.size(), gravities, times);
+}
+
+void CRecipe::GetBoilGravitySegments(double boilVolume, const CGrain* const* grains, size_t count,
+                                     SegmentList& gravities, SegmentList& times) const
+{
+    FillSegments(*this, boilVolume, grains, count, gravities, times);
 }
 
 // ---- colour ----
@@ -363,16 +416,30 @@ constexpr double kPowersOfTen[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 // m x 10^6 / 2^-e rounded to even, the kept count N is M / 10^(6-d) rounded up when the
 // remainder is at least half, and N / 10^d is one correctly rounded division of two exact
 // doubles, which is what reading the decimal text gives.
+// The six-decimal count rounded to the kept decimals, half away from zero on the remainder.
+// Each divisor is a constant, so no case divides at run time.
+template <uint64_t Step>
+uint64_t KeepDecimals(uint64_t micros)
+{
+    uint64_t kept = micros / Step;
+    if (Step > 1 && (micros % Step) * 2 >= Step)
+        ++kept;
+    return kept;
+}
+
 double RoundCostNumerically(double value, int decimals)
 {
     const int d = decimals < 0 ? 1 : std::min(decimals, 6);
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = uint64_t(std::ldexp(fraction, 53));  // exact, at most 2^53
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
-    const int shift = 53 - exponent;  // at least 21 below 2^32
+    // |value| = mantissa x 2^-shift with the 53-bit significand (subnormals and 0: a shift
+    // so large that nothing is left).
+    const auto bits = std::bit_cast<uint64_t>(value) & ~(uint64_t(1) << 63);
+    const int biased = int(bits >> 52);
+    const uint64_t fractionBits = bits & ((uint64_t(1) << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fractionBits : fractionBits | (uint64_t(1) << 52);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;  // at least 21 below 2^32
     uint64_t micros = 0;
     if (shift < 127) {
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
         const unsigned __int128 one = 1;
         auto q = scaled >> shift;
         const unsigned __int128 rest = scaled - (q << shift);
@@ -381,10 +448,16 @@ double RoundCostNumerically(double value, int decimals)
             ++q;
         micros = uint64_t(q);
     }
-    const auto step = uint64_t(kPowersOfTen[6 - d]);
-    uint64_t kept = micros / step;
-    if (step > 1 && (micros % step) * 2 >= step)
-        ++kept;
+    uint64_t kept = 0;
+    switch (d) {
+    case 0: kept = KeepDecimals<1000000>(micros); break;
+    case 1: kept = KeepDecimals<100000>(micros); break;
+    case 2: kept = KeepDecimals<10000>(micros); break;
+    case 3: kept = KeepDecimals<1000>(micros); break;
+    case 4: kept = KeepDecimals<100>(micros); break;
+    case 5: kept = KeepDecimals<10>(micros); break;
+    default: kept = micros; break;
+    }
     if (kept == 0)
         return 0.0;  // the text never shows "-0"
     const double magnitude = double(kept) / kPowersOfTen[d];

@@ -143,21 +143,58 @@ double CHops::GetUtilizationFactor(const CBitternessSettings& settings) const
     return x * settings.m_utilizationPct * 0.01;
 }
 
+bool CHops::IsTinsethMethod(int method)
+{
+    return method != IBU_RAGER && method != IBU_GARETZ;
+}
+
+void CHops::GetIbuTerms(double volumeFlOz, const CBitternessSettings& s, IbuTerms& t) const
+{
+    t = IbuTerms();
+    if (!(m_boilTime > 0) || !(m_amount > 0) || m_dryHop || m_aroma || !(volumeFlOz > 0))
+        return;
+    t.active = true;
+    t.method = s.m_method;
+    t.gallons = volumeFlOz / 128.0;
+    t.factor = GetUtilizationFactor(s);
+    if (IsTinsethMethod(t.method))
+        t.boilTimeFactor = TinsethBoilTimeFactor(m_boilTime);
+}
+
+double CHops::GetIbuAt(const IbuTerms& t, double gravity, double tinsethBigness) const
+{
+    if (!t.active)
+        return 0;
+    double raw;
+    switch (t.method) {
+    case IBU_RAGER: raw = CalcRagerIbu(m_amount, m_alpha, m_boilTime, gravity, t.gallons); break;
+    case IBU_GARETZ: {
+        const GaretzInput in = GetGaretzInput(t, gravity);
+        raw = CalcGaretzIbu(in.weightOz, in.alpha, in.minutes, in.og, in.finalGallons,
+                            in.boilGallons);
+        break;
+    }
+    default:
+        raw = CalcTinsethIbuFromFactors(tinsethBigness, t.boilTimeFactor, m_amount, m_alpha,
+                                        m_boilTime, t.gallons);
+        break;
+    }
+    return IbuFromRaw(t, raw);
+}
+
+GaretzInput CHops::GetGaretzInput(const IbuTerms& t, double gravity) const
+{
+    return GaretzInput{m_amount, m_alpha, m_boilTime, gravity, t.gallons, t.gallons};
+}
+
 double CHops::GetIbu(double gravity, double volumeFlOz, const CBitternessSettings* settings) const
 {
-    if (!(m_boilTime > 0) || !(m_amount > 0) || m_dryHop || m_aroma || !(volumeFlOz > 0))
-        return 0;
     const CBitternessSettings& s = settings ? *settings : GetOptions().m_bitterness;
-    const double gallons = volumeFlOz / 128.0;
-    double raw;
-    switch (s.m_method) {
-    case IBU_RAGER: raw = CalcRagerIbu(m_amount, m_alpha, m_boilTime, gravity, gallons); break;
-    case IBU_GARETZ:
-        raw = CalcGaretzIbu(m_amount, m_alpha, m_boilTime, gravity, gallons, gallons);
-        break;
-    default: raw = CalcTinsethIbu(m_amount, m_alpha, m_boilTime, gravity, gallons); break;
-    }
-    return raw * GetUtilizationFactor(s);
+    IbuTerms t;
+    GetIbuTerms(volumeFlOz, s, t);
+    if (!t.active)
+        return 0;
+    return GetIbuAt(t, gravity, IsTinsethMethod(t.method) ? TinsethBignessFactor(gravity) : 0);
 }
 
 double CHops::GetAau(double volume) const

@@ -10,6 +10,7 @@
 
 #include "model/BlockRecord.h"
 #include "model/DbItem.h"
+#include "model/Formulas.h"
 
 struct CBitternessSettings;
 
@@ -83,6 +84,24 @@ public:
     // Bitterness of this addition in a wort of the given gravity and volume (fl oz), by the
     // given bitterness settings (a recipe's copy) or the program's when null.
     double GetIbu(double gravity, double volumeFlOz, const CBitternessSettings* settings) const;
+    // GetIbu in two steps, for the bitterness at several gravities in a row: what does not
+    // depend on the gravity once, then each gravity (the Tinseth bigness factor of that
+    // gravity is given, as it is the same for every hop). Both give GetIbu's value exactly.
+    struct IbuTerms {
+        bool active = false;  // false: the addition gives no bitterness
+        int method = 0;
+        double gallons = 0;
+        double factor = 0;          // GetUtilizationFactor
+        double boilTimeFactor = 0;  // Tinseth's
+    };
+    void GetIbuTerms(double volumeFlOz, const CBitternessSettings& settings, IbuTerms& terms) const;
+    double GetIbuAt(const IbuTerms& terms, double gravity, double tinsethBigness) const;
+    // For Garetz, whose rounds several additions run side by side: the formula's input at a
+    // gravity, and the bitterness from the formula's value.
+    GaretzInput GetGaretzInput(const IbuTerms& terms, double gravity) const;
+    static double IbuFromRaw(const IbuTerms& terms, double raw) { return terms.active ? raw * terms.factor : 0; }
+    // Whether a method computes its bitterness by Tinseth (every method but Rager and Garetz).
+    static bool IsTinsethMethod(int method);
     // The multiplier for first-wort, plug, leaf, mash hops and the overall utilisation; 0 for
     // a dry hop or an aroma steep.
     double GetUtilizationFactor(const CBitternessSettings& settings) const;
