@@ -1,5 +1,7 @@
 #include "model/ColumnSet.h"
 
+#include <algorithm>
+
 #include "platform/Archive.h"
 
 namespace {
@@ -152,6 +154,19 @@ void CColumnSet::SetWidth(int index, int width)
 {
     if (index >= 0 && index < m_count && index < kArraySize)
         m_widths[index] = width;
+}
+
+int CColumnSet::GetPixelWidth(int index, int cellWidth) const
+{
+    return int(int64_t(GetWidth(index)) * cellWidth / 100);
+}
+
+void CColumnSet::SetPixelWidth(int index, int pixels, int cellWidth)
+{
+    if (cellWidth <= 0)
+        return;
+    const int64_t width = int64_t(pixels) * 100 / cellWidth;
+    SetWidth(index, int(std::clamp<int64_t>(width, kMinWidth, kMaxWidth)));
 }
 
 int CColumnSet::GetColumnValue(int index) const

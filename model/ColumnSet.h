@@ -49,6 +49,11 @@ public:
     int GetFieldId(int index) const;
     int GetWidth(int index) const;
     void SetWidth(int index, int width);
+    // A column's width in pixels on a list whose character cell is cellWidth pixels wide
+    // (stored widths are hundredths of a cell), and back: a width the user dragged is kept
+    // within [kMinWidth, kMaxWidth]. A cell of 0 or less changes nothing.
+    int GetPixelWidth(int index, int cellWidth) const;
+    void SetPixelWidth(int index, int pixels, int cellWidth);
     int GetColumnValue(int index) const;
     int GetSortIndex() const { return m_sortIndex; }
     // A sort index outside the columns is refused.

@@ -561,19 +561,13 @@ bool CListModel::RemoveColumn(int column)
 int CListModel::ColumnPixels(int column, int cellWidth) const
 {
     const CColumnSet* cols = Columns();
-    if (!cols)
-        return 0;
-    return int(int64_t(cols->GetWidth(column)) * cellWidth / 100);
+    return cols ? cols->GetPixelWidth(column, cellWidth) : 0;
 }
 
 void CListModel::StoreColumnPixels(int column, int pixels, int cellWidth)
 {
-    CColumnSet* cols = Columns();
-    if (!cols || cellWidth <= 0)
-        return;
-    int64_t w = int64_t(pixels) * 100 / cellWidth;
-    w = std::clamp<int64_t>(w, CColumnSet::kMinWidth, CColumnSet::kMaxWidth);
-    cols->SetWidth(column, int(w));
+    if (CColumnSet* cols = Columns())
+        cols->SetPixelWidth(column, pixels, cellWidth);
 }
 
 // ---- preview --------------------------------------------------------------------------------

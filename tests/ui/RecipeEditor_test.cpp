@@ -20,6 +20,8 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/MaltquillApp.h"
 #include "app/ui/WxText.h"
+#include "model/ColumnSet.h"
+#include "model/Helpers.h"
 #include "model/Options.h"
 #include "recipe/Recipe.h"
 #include "records/Grain.h"
@@ -30,6 +32,8 @@
 #include "tools/ui/RecipeAdjustDialogsUi.h"
 #include "tools/ui/RecipeEditorPanel.h"
 #include "tools/ui/RecipeEditorView.h"
+#include "views/ui/ChooserDialog.h"
+#include "views/ui/DbView.h"
 
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -253,6 +257,168 @@ TEST(RecipeEditorWindow, InTheMainWindowOpenEditAndGoBack)
     app.OnRun();
     watchdog.Stop();
     EXPECT_FALSE(alive);
+}
+
+
+// Picks the named hop in the real chooser and presses its OK button.
+class ChooseHop : public wxExpectModalBase<CChooserDialog, ChooseHop> {
+public:
+    explicit ChooseHop(const char* name) : m_name(name) {}
+
+protected:
+    int OnInvoked(CChooserDialog* dlg) const override
+    {
+        wxListCtrl* list = dlg->List();
+        const long row = list->FindItem(-1, m_name);
+        EXPECT_GE(row, 0) << "the hop table is offered";
+        if (row < 0)
+            return wxID_CANCEL;
+        list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        wxWindow* ok = dlg->FindWindow(1);
+        PumpUntil([&] { return ok->IsEnabled(); }, 1000);
+        wxCommandEvent press(wxEVT_BUTTON, 1);
+        press.SetEventObject(ok);
+        ok->GetEventHandler()->ProcessEvent(press);
+        return dlg->GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    const char* m_name;
+};
+
+bool IsBold(CRecipeEditorPanel& p, int id)
+{
+    return p.Control(id)->GetFont().GetWeight() == wxFONTWEIGHT_BOLD;
+}
+
+// The whole way a brewer goes: My Recipes, a double click on the recipe, "10 gal" typed into
+// the batch size, a hop added through the chooser, Back; the table record has the edits and
+// Undo takes them back.
+TEST(RecipeEditorWindow, FromTheRecipeListThroughTheChooserAndBack)
+{
+    CMaltquillApp& app = wxGetApp();
+    CMainFrame* frame = app.StartDocument("");
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    frame->SetSize(1400, 1000);
+    CMaltquillDoc* doc = app.GetDocument();
+    CRecipe* record = MakeRecipe();
+    doc->m_recipeTable.Add(record);
+    CFolder* hops = doc->GetTable(TYPE_HOPS);
+    ASSERT_NE(hops, nullptr);
+    auto* fuggle = new CHops;
+    fuggle->SetName("Fuggle Test Hop");
+    fuggle->m_alpha = 4.5;
+    fuggle->m_amount = 8;
+    hops->Add(fuggle);
+    GetOptions().m_confirmRecipeClose = 0;
+
+    frame->SendCommand(267);  // My Recipes
+    PumpUntil([] { return false; }, 100);
+    auto* list = dynamic_cast<CDbView*>(frame->GetMainView());
+    ASSERT_NE(list, nullptr);
+    const int row = list->Model().FindRow(record);
+    ASSERT_GE(row, 0);
+    wxRect rect;
+    ASSERT_TRUE(list->List()->GetItemRect(row, rect));
+    wxUIActionSimulator sim;
+    sim.MouseMove(list->List()->ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2)));
+    PumpUntil([] { return false; }, 100);
+    sim.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<CRecipeEditorView*>(frame->GetMainView()); }, 3000))
+        << "a double click on the recipe opens its editor";
+    auto* view = dynamic_cast<CRecipeEditorView*>(frame->GetMainView());
+    CRecipeEditorPanel& form = view->Form();
+    PumpUntil([] { return false; }, 200);
+
+    const wxString og = Label(form, 301), ibu = Label(form, 161), color = Label(form, 300);
+    const bool ogMark = IsBold(form, 843);
+    auto* batch = static_cast<wxTextCtrl*>(form.Control(158));
+    batch->SetFocus();
+    PumpUntil([&] { return batch->HasFocus(); }, 500);
+    batch->SelectAll();
+    sim.Text("10 gal");
+    ASSERT_TRUE(PumpUntil([&] { return batch->GetValue() == "10 gal"; }, 2000)) << batch->GetValue();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_DOUBLE_EQ(view->Editor().Recipe().m_batchSize, 1280);
+    EXPECT_NE(Label(form, 301), og);
+    EXPECT_NE(Label(form, 161), ibu);
+    EXPECT_NE(Label(form, 300), color);
+    EXPECT_NE(IsBold(form, 843), ogMark);  // twice the batch of the same grist leaves the OG range
+    EXPECT_EQ(IsBold(form, 306), IsBold(form, 843));
+
+    auto* ingredients = static_cast<wxListCtrl*>(form.Control(247));
+    const long rows = ingredients->GetItemCount();
+    ASSERT_TRUE(form.Control(286)->IsEnabled());
+    wxCommandEvent add(wxEVT_BUTTON, 286);
+    add.SetEventObject(form.Control(286));
+    wxTEST_DIALOG(form.Control(286)->GetEventHandler()->ProcessEvent(add), ChooseHop("Fuggle Test Hop"));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(ingredients->GetItemCount(), rows + 1);
+    bool found = false;
+    for (long i = 0; i < ingredients->GetItemCount(); ++i)
+        for (int c = 0; c < ingredients->GetColumnCount(); ++c)
+            found = found || ingredients->GetItemText(i, c) == "Fuggle Test Hop";
+    EXPECT_TRUE(found) << "the chosen hop is a row of the ingredient list";
+    if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_REAL")) {
+        PumpUntil([] { return false; }, 500);
+        EXPECT_EQ(std::system((std::string("/usr/bin/import -window root ") + shot).c_str()), 0);
+    }
+
+    frame->SendCommand(257);  // Back
+    ASSERT_TRUE(PumpUntil([&] { return frame->CurrentPlace().command == 267; }, 3000));
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 1280);
+    EXPECT_EQ(record->m_ingredients.GetCount(), 3);
+    doc->OnEditUndo();
+    EXPECT_DOUBLE_EQ(record->m_batchSize, 640);
+    EXPECT_EQ(record->m_ingredients.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(fuggle->m_amount, 8);  // the stock is untouched: the recipe has a copy
+    frame->Destroy();
+    PumpUntil([] { return false; }, 100);
+}
+
+// The lists open at the widths their column sets hold, and leaving the editor stores the
+// widths the user left them at, in hundredths of the character cell.
+TEST(RecipeEditorWindow, ColumnWidthsAreSavedAndRestored)
+{
+    CColumnSet& ingredientColumns = GetIngredientListColumns();
+    CColumnSet& stepColumns = GetOptions().m_columnSets[CS_MASH_STEPS];
+    COptions::ResetIngredientColumns();
+    ASSERT_GE(ingredientColumns.GetCount(), 2);
+    ASSERT_GE(stepColumns.GetCount(), 1);
+    const int savedIngredient = ingredientColumns.GetWidth(1), savedStep = stepColumns.GetWidth(0);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "widths", wxDefaultPosition, wxSize(1280, 960));
+    auto* panel = new CRecipeEditorPanel(frame);
+    frame->Show();
+    PumpUntil([] { return false; }, 100);
+    auto* list = static_cast<wxListCtrl*>(panel->Control(247));
+    auto* steps = static_cast<wxListCtrl*>(panel->Control(555));
+    CFontMetrics f;
+    f.averageCharWidth = list->GetCharWidth();
+    f.height = list->GetCharHeight();
+    const int cell = GetCellMetrics(f)[0];
+    ASSERT_GT(cell, 0);
+    EXPECT_EQ(list->GetColumnWidth(1), ingredientColumns.GetWidth(1) * cell / 100);
+
+    list->SetColumnWidth(1, 333);
+    steps->SetColumnWidth(0, 77);
+    panel->SaveColumnWidths();
+    EXPECT_EQ(ingredientColumns.GetWidth(1), 333 * 100 / cell);
+    EXPECT_EQ(stepColumns.GetWidth(0), 77 * 100 / cell);
+    frame->Destroy();
+    PumpUntil([] { return false; }, 50);
+
+    auto* again = new wxFrame(nullptr, wxID_ANY, "widths", wxDefaultPosition, wxSize(1280, 960));
+    auto* panel2 = new CRecipeEditorPanel(again);
+    again->Show();
+    PumpUntil([] { return false; }, 100);
+    EXPECT_NEAR(static_cast<wxListCtrl*>(panel2->Control(247))->GetColumnWidth(1), 333, 1);
+    EXPECT_NEAR(static_cast<wxListCtrl*>(panel2->Control(555))->GetColumnWidth(0), 77, 1);
+    again->Destroy();
+    PumpUntil([] { return false; }, 50);
+    ingredientColumns.SetWidth(1, savedIngredient);
+    stepColumns.SetWidth(0, savedStep);
 }
 
 }  // namespace

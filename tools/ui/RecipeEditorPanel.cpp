@@ -18,6 +18,7 @@
 #include "app/ui/WxText.h"
 #include "views/ui/WxForm.h"
 #include "model/ColumnSet.h"
+#include "model/Helpers.h"
 #include "model/Options.h"
 
 namespace {
@@ -51,12 +52,31 @@ std::vector<std::string> Titles(const CColumnSet& set)
 // A virtual report list: the rows live here; the control asks for their texts.
 class CRecipeEditorPanel::RowList : public wxListCtrl {
 public:
-    RowList(wxWindow* parent, int id, long style, const std::vector<std::string>& titles)
+    // The columns of a column set, as wide as it says for this list's character cell.
+    RowList(wxWindow* parent, int id, long style, const CColumnSet& columns)
         : wxListCtrl(parent, id, wxDefaultPosition, wxSize(-1, 150),
                      wxLC_REPORT | wxLC_VIRTUAL | style)
     {
+        const std::vector<std::string> titles = Titles(columns);
+        const int cell = CellWidth();
         for (size_t i = 0; i < titles.size(); ++i)
-            AppendColumn(wxString::FromUTF8(titles[i]), wxLIST_FORMAT_LEFT, i == 1 ? 190 : 85);
+            AppendColumn(wxString::FromUTF8(titles[i]), wxLIST_FORMAT_LEFT,
+                         columns.GetPixelWidth(int(i), cell));
+    }
+    // The widths the user left the columns at, into the column set.
+    void StoreWidths(CColumnSet& columns) const
+    {
+        const int cell = CellWidth();
+        const int n = std::min(columns.GetCount(), GetColumnCount());
+        for (int c = 0; c < n; ++c)
+            columns.SetPixelWidth(c, GetColumnWidth(c), cell);
+    }
+    int CellWidth() const
+    {
+        CFontMetrics f;
+        f.averageCharWidth = GetCharWidth();
+        f.height = GetCharHeight();
+        return GetCellMetrics(f)[0];
     }
     void SetRows(const std::vector<std::vector<std::string>>& rows)
     {
@@ -110,6 +130,14 @@ CRecipeEditorPanel::CRecipeEditorPanel(wxWindow* parent)
 }
 
 CRecipeEditorPanel::~CRecipeEditorPanel() = default;
+
+void CRecipeEditorPanel::SaveColumnWidths()
+{
+    if (auto* list = dynamic_cast<RowList*>(Control(247)))
+        list->StoreWidths(GetIngredientListColumns());
+    if (auto* steps = dynamic_cast<RowList*>(Control(555)))
+        steps->StoreWidths(GetOptions().m_columnSets[CS_MASH_STEPS]);
+}
 
 wxWindow* CRecipeEditorPanel::Add(wxWindow* w)
 {
@@ -233,7 +261,7 @@ void CRecipeEditorPanel::Build()
     wxStaticBoxSizer* ingredients = Group(0, "Ingredients");
     p = ingredients->GetStaticBox();
     COptions::ResetIngredientColumns();
-    auto* list = new RowList(p, 247, 0, Titles(GetIngredientListColumns()));
+    auto* list = new RowList(p, 247, 0, GetIngredientListColumns());
     Add(list);
     // Selecting reaches the presenter through the form; deselecting a row of the multiple
     // selection must too.
@@ -308,7 +336,7 @@ void CRecipeEditorPanel::Build()
     AddEdit(g, p, 268, "Brewhouse Efficiency (%)");
     mash->Add(g, 0, wxEXPAND | wxALL, 4);
     AddCheck(mash, p, 667, "Adjust Temp for Equipment");
-    auto* steps = new RowList(p, 555, wxLC_SINGLE_SEL, Titles(GetOptions().m_columnSets[CS_MASH_STEPS]));
+    auto* steps = new RowList(p, 555, wxLC_SINGLE_SEL, GetOptions().m_columnSets[CS_MASH_STEPS]);
     Add(steps);
     steps->SetMinSize(wxSize(-1, 110));
     steps->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { if (m_activate) m_activate(555, int(e.GetIndex())); });

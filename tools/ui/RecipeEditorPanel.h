@@ -36,6 +36,11 @@ public:
     // The hover tip of an ingredient row.
     void SetTipProvider(std::function<std::string(int row)> provider) { m_tip = std::move(provider); }
 
+    // The widths of both lists' columns into their column sets (the ingredient list's set
+    // and the settings' mash-step set), in hundredths of the lists' character cell; the lists
+    // are built at the widths those sets hold.
+    void SaveColumnWidths();
+
     // The control of an id, or null.
     wxWindow* Control(int id) const;
     bool IsWideLayout() const { return m_wide; }

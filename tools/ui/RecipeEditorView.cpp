@@ -77,6 +77,7 @@ CRecipeEditorView::CRecipeEditorView(wxWindow* parent, const ViewContext& ctx)
 
 CRecipeEditorView::~CRecipeEditorView()
 {
+    m_panel->SaveColumnWidths();
     m_panel->SetEvents(nullptr);
     m_panel->SetActivateHandler({});
     m_panel->SetTipProvider({});
@@ -118,6 +119,7 @@ bool CRecipeEditorView::OnUpdateCommand(int id, CommandUi& ui)
 
 CDbItem* CRecipeEditorView::WriteBack()
 {
+    m_panel->SaveColumnWidths();
     return m_editor->SaveOnClose();
 }
 
