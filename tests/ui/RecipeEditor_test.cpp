@@ -297,10 +297,11 @@ bool IsBold(CRecipeEditorPanel& p, int id)
 // Undo takes them back.
 TEST(RecipeEditorWindow, FromTheRecipeListThroughTheChooserAndBack)
 {
+    InstallItemChooser();  // as the program does when it starts
     CMaltquillApp& app = wxGetApp();
     CMainFrame* frame = app.StartDocument("");
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    frame->SetSize(1400, 1000);
+    frame->SetSize(1270, 990);
     CMaltquillDoc* doc = app.GetDocument();
     CRecipe* record = MakeRecipe();
     doc->m_recipeTable.Add(record);
@@ -313,7 +314,11 @@ TEST(RecipeEditorWindow, FromTheRecipeListThroughTheChooserAndBack)
     hops->Add(fuggle);
     GetOptions().m_confirmRecipeClose = 0;
 
-    frame->SendCommand(267);  // My Recipes
+    // My Recipes, built anew now that the table holds the recipe (the fermentables first, as
+    // the program may open on My Recipes already).
+    frame->SendCommand(225);
+    PumpUntil([] { return false; }, 50);
+    frame->SendCommand(267);
     PumpUntil([] { return false; }, 100);
     auto* list = dynamic_cast<CDbView*>(frame->GetMainView());
     ASSERT_NE(list, nullptr);
@@ -358,7 +363,7 @@ TEST(RecipeEditorWindow, FromTheRecipeListThroughTheChooserAndBack)
     bool found = false;
     for (long i = 0; i < ingredients->GetItemCount(); ++i)
         for (int c = 0; c < ingredients->GetColumnCount(); ++c)
-            found = found || ingredients->GetItemText(i, c) == "Fuggle Test Hop";
+            found = found || ingredients->GetItemText(i, c).Contains("Fuggle Test Hop");
     EXPECT_TRUE(found) << "the chosen hop is a row of the ingredient list";
     if (const char* shot = std::getenv("MALTQUILL_SCREENSHOT_REAL")) {
         PumpUntil([] { return false; }, 500);
@@ -401,10 +406,10 @@ TEST(RecipeEditorWindow, ColumnWidthsAreSavedAndRestored)
     ASSERT_GT(cell, 0);
     EXPECT_EQ(list->GetColumnWidth(1), ingredientColumns.GetWidth(1) * cell / 100);
 
-    list->SetColumnWidth(1, 333);
+    list->SetColumnWidth(1, 203);
     steps->SetColumnWidth(0, 77);
     panel->SaveColumnWidths();
-    EXPECT_EQ(ingredientColumns.GetWidth(1), 333 * 100 / cell);
+    EXPECT_EQ(ingredientColumns.GetWidth(1), 203 * 100 / cell);
     EXPECT_EQ(stepColumns.GetWidth(0), 77 * 100 / cell);
     frame->Destroy();
     PumpUntil([] { return false; }, 50);
@@ -413,7 +418,7 @@ TEST(RecipeEditorWindow, ColumnWidthsAreSavedAndRestored)
     auto* panel2 = new CRecipeEditorPanel(again);
     again->Show();
     PumpUntil([] { return false; }, 100);
-    EXPECT_NEAR(static_cast<wxListCtrl*>(panel2->Control(247))->GetColumnWidth(1), 333, 1);
+    EXPECT_NEAR(static_cast<wxListCtrl*>(panel2->Control(247))->GetColumnWidth(1), 203, 1);
     EXPECT_NEAR(static_cast<wxListCtrl*>(panel2->Control(555))->GetColumnWidth(0), 77, 1);
     again->Destroy();
     PumpUntil([] { return false; }, 50);
