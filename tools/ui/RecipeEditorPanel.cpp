@@ -422,7 +422,13 @@ void CRecipeEditorPanel::Build()
 
 void CRecipeEditorPanel::ArrangeForWidth(int width)
 {
-    const bool wide = width > kWideLayoutWidth;
+    // Two columns only where both fit: a window just over the threshold whose groups need
+    // more keeps one column rather than cutting off the right-hand groups.
+    const int cols = m_groups->GetCols();
+    m_groups->SetCols(2);
+    const int wideMinWidth = GetSizer()->CalcMin().GetWidth();
+    m_groups->SetCols(cols);
+    const bool wide = width > kWideLayoutWidth && width >= wideMinWidth;
     if (wide == m_wide)
         return;
     m_wide = wide;

@@ -24,7 +24,8 @@ class wxWindow;
 
 class CRecipeEditorPanel : public wxScrolledWindow, public IRecipeForm {
 public:
-    // Client widths above this get the wide layout (two columns of groups).
+    // Client widths above this get the wide layout (two columns of groups), when the two
+    // columns fit in them.
     static constexpr int kWideLayoutWidth = 1000;
 
     explicit CRecipeEditorPanel(wxWindow* parent);
