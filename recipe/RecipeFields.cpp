@@ -720,6 +720,11 @@ bool CRecipe::WriteTemplateField(CReportWriter* writer, const std::string& tagIn
     case 247: case 403: case 796: case 798: case 799: case 800: case 801: case 959: case 960:
     case 961: case 962: case 963: case 964: case 965: case 966: case 969: case 970: case 971:
     case 977: case 978: case 990:
+        // A hop row shows the addition's own bitterness, which the bitterness estimate sets:
+        // work it out first, as the built-in printout does, so a recipe whose estimates were
+        // never computed (new, imported) does not list " - ".
+        if (writer)
+            GetBitterness();
         return WriteRecipeListField(this, writer, id, flags);
 
     default: return WriteTemplateFieldText(this, writer, id, true, flags);

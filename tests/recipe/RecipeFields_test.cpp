@@ -634,6 +634,17 @@ TEST_F(RecipeFieldsTest, TemplateVariablesForScalarTags)
     EXPECT_EQ(expanded.Buffer(), "Amber Ale brewed by Ann & <Bob>, $Hopz");
 }
 
+TEST_F(RecipeFieldsTest, AHopListWrittenFirstShowsEachAdditionsBitterness)
+{
+    // A recipe whose estimates were never worked out (new or imported): the list tag comes
+    // before any bitterness variable in the template, yet its hop row shows the IBU.
+    auto r = MakeRecipe();
+    CReportWriter writer;
+    EXPECT_TRUE(r->WriteTemplateField(&writer, "HOPS", RW_TEXT));
+    EXPECT_NE(writer.Buffer().find("18,3 IBU"), std::string::npos) << writer.Buffer();
+    EXPECT_EQ(writer.Buffer().find(" - "), std::string::npos) << writer.Buffer();
+}
+
 TEST_F(RecipeFieldsTest, BeerXmlTemplateWritesPointDecimalsAndTheStyleElement)
 {
     const CReportTemplate* recipeXml = GetXmlTemplate(TYPE_RECIPE);
