@@ -29,15 +29,6 @@ namespace {
 
 constexpr int kShowMyRecipes = 267;
 
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
 std::vector<std::string> Names(const CFolder& f)
 {
@@ -119,7 +110,7 @@ long DragWithTheMouse(CDbListCtrl* list, long from, long onto, bool copyKey, con
     steps.push_back([&] { sim.MouseMove(end + wxPoint(2, 0)); });
     steps.push_back([&] {
         highlighted = list->GetDropRow();
-        Screenshot(shot);
+        Screenshot(shot, false);
     });
     steps.push_back([&] { sim.MouseUp(); });
     if (copyKey)

@@ -44,16 +44,6 @@
 
 namespace {
 
-void Screenshot(const std::string& name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    PumpUntil([] { return false; }, 300);
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
 // Runs a real event loop until `done` holds or `ms` pass. Input from the simulator is handled
 // from this loop rather than from inside a yield, so an editor it opens may pump events itself.

@@ -18,45 +18,9 @@
 
 namespace {
 
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    PumpUntil([] { return false; }, 300);
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
-// Shows the kind's dialog for real when it opens and lets the script act on it.
 template <class T, class E>
-class CDialogScript : public wxModalDialogHook {
-public:
-    using Dialog = CTableDialog<T, E>;
-    using Script = std::function<int(Dialog&)>;
-    explicit CDialogScript(Script script) : m_script(std::move(script)) { Register(); }
-    ~CDialogScript() override { Unregister(); }
-    int runs = 0;
-
-protected:
-    int Enter(wxDialog* dlg) override
-    {
-        auto* d = dynamic_cast<Dialog*>(dlg);
-        if (!d)
-            return wxID_NONE;
-        ++runs;
-        d->Show();
-        PumpUntil([&] { return d->IsShownOnScreen(); }, 2000);
-        const int rc = m_script(*d);
-        d->Hide();
-        return rc;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    Script m_script;
-};
+using CDialogScript = CShownDialogScript<CTableDialog<T, E>>;
 
 template <class T, class E>
 void CheckDialog(T record, const char* shot, int nameId = FIELD_NAME)

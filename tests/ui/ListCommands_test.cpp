@@ -54,16 +54,6 @@ private:
     Script m_script;
 };
 
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    PumpUntil([] { return false; }, 300);
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
 struct HopsFrame {
     CMainFrame* frame = nullptr;

@@ -25,35 +25,7 @@ namespace {
 
 constexpr int kShowGrains = 225;
 
-// Drives the fermentable editor when it opens: the dialog is shown for real (not modally, so
-// the test keeps the event loop), the script types into its controls, and the OK button's
-// check decides the result. Registered last, it is asked before the test program's hook that
-// refuses unexpected dialogs.
-class CGrainDialogScript : public wxModalDialogHook {
-public:
-    using Script = std::function<int(CGrainDialog&)>;
-    explicit CGrainDialogScript(Script script) : m_script(std::move(script)) { Register(); }
-    ~CGrainDialogScript() override { Unregister(); }
-    int runs = 0;
-
-protected:
-    int Enter(wxDialog* dlg) override
-    {
-        auto* grain = dynamic_cast<CGrainDialog*>(dlg);
-        if (!grain)
-            return wxID_NONE;
-        ++runs;
-        grain->Show();
-        PumpUntil([&] { return grain->IsShownOnScreen(); }, 2000);
-        const int rc = m_script(*grain);
-        grain->Hide();
-        return rc;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    Script m_script;
-};
+using CGrainDialogScript = CShownDialogScript<CGrainDialog>;
 
 // What the OK button does: the editor's checks, then the dialog closes with OK.
 int PressOk(CGrainDialog& dlg)
@@ -69,16 +41,6 @@ CMainFrame* StartFrame()
 }
 
 // A screenshot of the whole display when MALTQUILL_SHOT_DIR names a folder (for looking).
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    PumpUntil([] { return false; }, 300);
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
 void FillGrains(CMaltquillDoc* doc, int count)
 {

@@ -35,16 +35,6 @@ namespace {
 
 constexpr int kShowMashProfiles = 529;
 
-void Screenshot(const char* name)
-{
-    const char* dir = std::getenv("MALTQUILL_SHOT_DIR");
-    if (!dir || !*dir)
-        return;
-    PumpUntil([] { return false; }, 300);
-    const std::string cmd = std::string("/usr/bin/import -window root '") + dir + "/" + name + ".png'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "screenshot failed: " << cmd;
-}
 
 // Shows the mash dialogs for real when they open (not modally, so the test keeps the event
 // loop) and lets the test's scripts act on them; a dialog without a script is cancelled.
